@@ -1,0 +1,133 @@
+// The one seam between the window system and the outside world. The window system draws
+// every top-level window into its own 32-bit pixel buffer and hands finished pictures to a
+// host; the host shows them (on a display, or nowhere), and feeds input, the clock, the
+// clipboard and file choices back. Nothing above platform/win sees this interface.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+using SurfaceId = std::uint64_t;
+constexpr SurfaceId NO_SURFACE = 0;
+
+// Pixels are 0x00RRGGBB in native byte order (cairo's RGB24 layout), rows `stride` pixels apart.
+struct PixelView {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+enum class SurfaceKind {
+    Normal,  // a main window with a title bar drawn by the host's window manager
+    Dialog,  // a modal dialog or message box, transient for its owner
+    Popup,   // a popup menu or drop-down: no decoration, placed at a screen point
+};
+
+struct SurfaceParams {
+    SurfaceKind kind = SurfaceKind::Normal;
+    SurfaceId owner = NO_SURFACE;
+    std::string title;
+    Rect screenRect;  // outer rectangle in screen coordinates
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+// Modifier and lock-key state carried with every input event.
+struct KeyModifiers {
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+    bool capsLock = false;
+    bool numLock = false;
+    bool scrollLock = false;
+};
+
+struct Event {
+    enum class Type {
+        KeyDown,      // virtualKey, character (0 when the key produces none), modifiers
+        KeyUp,        // virtualKey, modifiers
+        ButtonDown,   // button, x, y in surface coordinates
+        ButtonUp,     // button, x, y
+        MouseMove,    // x, y
+        Wheel,        // wheelDelta (120 per notch, positive away from the user), x, y
+        FocusIn,      // the surface became the active one
+        FocusOut,     // the surface lost activation
+        Resized,      // width, height: the host changed the surface's size
+        Moved,        // x, y: the surface's new screen position
+        CloseRequest, // the user asked to close the surface (title bar, window manager)
+        Quit,         // the host is going away: end the program
+    };
+    Type type = Type::Quit;
+    SurfaceId surface = NO_SURFACE;
+    int virtualKey = 0;
+    std::uint8_t character = 0;  // Latin-1
+    bool repeat = false;
+    MouseButton button = MouseButton::Left;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int wheelDelta = 0;
+    KeyModifiers modifiers;
+    std::uint64_t timeMs = 0;
+};
+
+// One clipboard format offered: its name and its bytes. The text format is named
+// TEXT_FORMAT_NAME and holds Latin-1 text without a terminating zero.
+struct ClipboardItem {
+    std::string format;
+    std::vector<std::uint8_t> bytes;
+};
+inline constexpr const char* TEXT_FORMAT_NAME = "text/plain";
+
+enum class FileDialogKind { Open, Save };
+
+struct FileDialogRequest {
+    FileDialogKind kind = FileDialogKind::Open;
+    SurfaceId owner = NO_SURFACE;
+    std::string title;
+    std::string initialPath;
+};
+
+class IHost {
+public:
+    virtual ~IHost() = default;
+
+    // Surfaces.
+    virtual SurfaceId CreateSurface(const SurfaceParams& params) = 0;
+    virtual void DestroySurface(SurfaceId surface) = 0;
+    virtual void SetTitle(SurfaceId surface, const std::string& title) = 0;
+    virtual void SetRect(SurfaceId surface, const Rect& screenRect) = 0;
+    virtual void Show(SurfaceId surface, bool visible) = 0;
+    virtual void Activate(SurfaceId surface) = 0;
+    virtual void Present(SurfaceId surface, const PixelView& pixels, const Rect& dirty) = 0;
+    virtual Rect ScreenRect() const = 0;
+
+    // Input and time. WaitEvent returns the next event, or nothing once the absolute
+    // deadline (in the host clock's milliseconds) has passed; no deadline waits for input.
+    virtual std::optional<Event> WaitEvent(std::optional<std::uint64_t> deadlineMs) = 0;
+    virtual std::optional<Event> PollEvent() = 0;
+    virtual std::uint64_t NowMs() const = 0;
+
+    // Clipboard shared with other programs.
+    virtual void SetClipboard(std::vector<ClipboardItem> items) = 0;
+    virtual std::vector<std::string> ClipboardFormats() = 0;
+    virtual std::optional<std::vector<std::uint8_t>> ReadClipboard(const std::string& format) = 0;
+
+    // File chooser: the chosen path, or nothing when cancelled.
+    virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
+};
+
+}  // namespace host
