@@ -1,0 +1,44 @@
+// Ids of the program's own resources, commands and dialog controls.
+#pragma once
+
+#include "platform/win/types.h"
+
+// Menu, accelerator table, frame icon and document string of the document template.
+constexpr UINT IDR_MAINFRAME = 128;
+// A second icon group that nothing refers to; kept as a document icon.
+constexpr UINT IDI_DOCUMENT = 129;
+
+// Dialog templates.
+constexpr UINT IDD_ABOUTBOX = 100;
+constexpr UINT IDD_HIGHLIGHT = 130;
+constexpr UINT IDD_TESTCONTROLS = 131;
+
+// View-menu and menu-bar commands.
+constexpr UINT ID_VIEW_SHOW_ADDRESS = 32771;
+constexpr UINT ID_VIEW_SHOW_ASCII = 32772;
+constexpr UINT ID_VIEW_ADDRESS_1_BYTE = 32773;
+constexpr UINT ID_VIEW_ADDRESS_2_BYTES = 32774;
+constexpr UINT ID_VIEW_ADDRESS_3_BYTES = 32775;
+constexpr UINT ID_VIEW_ADDRESS_4_BYTES = 32776;
+constexpr UINT ID_TEST_CONTROLS = 32777;
+constexpr UINT ID_VIEW_ROW_4 = 32778;
+constexpr UINT ID_VIEW_ROW_8 = 32779;
+constexpr UINT ID_VIEW_ROW_16 = 32780;
+constexpr UINT ID_VIEW_ROW_32 = 32781;
+constexpr UINT ID_VIEW_ROW_64 = 32782;
+constexpr UINT ID_VIEW_ROW_128 = 32783;
+constexpr UINT ID_VIEW_ROW_AUTO = 32784;
+constexpr UINT ID_VIEW_READONLY = 32785;
+constexpr UINT ID_VIEW_HIGHLIGHT = 32786;
+
+// Highlight dialog fields.
+constexpr int IDC_START_ADDRESS = 1000;
+constexpr int IDC_END_ADDRESS = 1001;
+
+// Test-controls dialog items.
+constexpr int IDC_EDIT_SINGLE = 1001;
+constexpr int IDC_CUSTOM_SINGLE = 1002;
+constexpr int IDC_EDIT_MULTI = 1003;
+constexpr int IDC_HIGHLIGHT_SINGLE = 1004;
+constexpr int IDC_CUSTOM_MULTI = 1005;
+constexpr int IDC_HIGHLIGHT_MULTI = 1006;
