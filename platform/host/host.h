@@ -54,6 +54,9 @@ struct KeyModifiers {
     bool scrollLock = false;
 };
 
+// Key codes are the window system's virtual-key codes (VK_*, 'A'..'Z', '0'..'9'). `modifiers`
+// hold the state as the event happened, before the event's own key changed it; the window
+// system derives the change made by a modifier or lock key's own press or release itself.
 struct Event {
     enum class Type {
         KeyDown,      // virtualKey, character (0 when the key produces none), modifiers
@@ -92,6 +95,9 @@ struct ClipboardItem {
 };
 inline constexpr const char* TEXT_FORMAT_NAME = "text/plain";
 
+// The mouse pointer's shape over a surface.
+enum class CursorShape { Arrow, IBeam, Wait };
+
 enum class FileDialogKind { Open, Save };
 
 struct FileDialogRequest {
@@ -114,6 +120,8 @@ public:
     virtual void Activate(SurfaceId surface) = 0;
     virtual void Present(SurfaceId surface, const PixelView& pixels, const Rect& dirty) = 0;
     virtual Rect ScreenRect() const = 0;
+    // The pointer's shape while it is over the surface; a host may ignore it.
+    virtual void SetCursorShape(SurfaceId, CursorShape) {}
 
     // Input and time. WaitEvent returns the next event, or nothing once the absolute
     // deadline (in the host clock's milliseconds) has passed; no deadline waits for input.

@@ -6,10 +6,17 @@
 
 HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                         LPARAM initParam);
+// dialogTemplate points to a win::DialogResource (platform/win/resource.h). A control of the
+// template whose window cannot be created makes the whole creation fail (null).
 HWND CreateDialogIndirectParamA(HINSTANCE instance, const void* dialogTemplate, HWND parent,
                                 DLGPROC proc, LPARAM initParam);
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                         LPARAM initParam);
+// dialogTemplate points to a win::DialogResource (platform/win/resource.h), as for
+// CreateDialogIndirectParamA. Returns the EndDialog result, or -1 when the dialog could not
+// be created.
+INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const void* dialogTemplate, HWND parent,
+                                DLGPROC proc, LPARAM initParam);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 LRESULT DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg);

@@ -31,6 +31,7 @@ HRGN CreateRectRgnIndirect(LPCRECT rect);
 int SelectClipRgn(HDC dc, HRGN region);  // a copy of the region; null removes the clip
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int GetClipBox(HDC dc, LPRECT rect);
+int GetRgnBox(HRGN region, LPRECT rect);
 
 // Attributes.
 COLORREF SetTextColor(HDC dc, COLORREF color);

@@ -109,6 +109,10 @@ const AcceleratorResource* FindAcceleratorResource(UINT id);
 const DialogResource* FindDialogResource(UINT id);
 const IconResource* FindIconResource(UINT id);
 
+// The integer id a resource name stands for: MAKEINTRESOURCE(id) or the text "#id".
+// False for any other name.
+bool ResourceIdFromName(LPCSTR name, UINT& id);
+
 }  // namespace win
 
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferSize);

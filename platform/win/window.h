@@ -69,3 +69,18 @@ BOOL IsWindowEnabled(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
 BOOL BringWindowToTop(HWND hwnd);
+
+// The creation hook (WH_CBT with HCBT_CREATEWND only): called by CreateWindowExA once the
+// window exists and before WM_NCCREATE, so that a framework can attach its object to the new
+// handle (and subclass it) before the first message. A nonzero answer abandons the creation.
+using HHOOK = struct HHOOK__*;
+using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
+constexpr int WH_CBT = 5;
+constexpr int HCBT_CREATEWND = 3;
+struct CBT_CREATEWNDA {
+    CREATESTRUCTA* lpcs;
+    HWND hwndInsertAfter;
+};
+HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE instance, DWORD threadId);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);

@@ -21,6 +21,10 @@ public:
     // A non-client mouse message (WM_NCLBUTTONDOWN, ...) whose hit-test code is this part's.
     // Returns true when handled.
     virtual bool OnMouse(HWND hwnd, UINT msg, LRESULT hitCode, POINT windowPoint) = 0;
+    // The keyboard entry of the menu bar of a top-level window: `character` is 0 for Alt
+    // released alone or F10, else the character typed with Alt (a mnemonic). The default
+    // procedure calls it for WM_SYSCOMMAND SC_KEYMENU. Returns true when handled.
+    virtual bool OnKeyboardEntry(HWND, UINT) { return false; }
 };
 
 // The parts, asked in this order: the border, the menu bar, the scroll bars. Each is defined

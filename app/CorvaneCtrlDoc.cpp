@@ -1,0 +1,58 @@
+#include "app/CorvaneCtrlDoc.h"
+
+#include <cstring>
+
+#include "platform/afx/file.h"
+
+IMPLEMENT_DYNCREATE(CCorvaneCtrlDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CCorvaneCtrlDoc, CDocument)
+END_MESSAGE_MAP()
+
+CCorvaneCtrlDoc::CCorvaneCtrlDoc() = default;
+
+CCorvaneCtrlDoc::~CCorvaneCtrlDoc() = default;
+
+BOOL CCorvaneCtrlDoc::IsModified() { return CDocument::IsModified(); }
+
+void CCorvaneCtrlDoc::SetModifiedFlag(BOOL modified) { CDocument::SetModifiedFlag(modified); }
+
+BOOL CCorvaneCtrlDoc::OnNewDocument() {
+    if (!CDocument::OnNewDocument()) {
+        return FALSE;
+    }
+    constexpr std::uint32_t length = sizeof(EMPTY_DOCUMENT_TEXT);  // the text and its zero byte
+    auto bytes = std::make_unique<std::uint8_t[]>(length);
+    std::memcpy(bytes.get(), EMPTY_DOCUMENT_TEXT, length);
+    ReplaceBuffer(std::move(bytes), length);
+    return TRUE;
+}
+
+void CCorvaneCtrlDoc::Serialize(CArchive& ar) {
+    CFile* file = ar.GetFile();
+    if (ar.IsLoading()) {
+        // The new block is filled completely before it replaces the old one, so a read
+        // error leaves the document as it was.
+        const auto length = static_cast<std::uint32_t>(file->GetLength());
+        auto bytes = std::make_unique<std::uint8_t[]>(length);
+        std::uint32_t done = 0;
+        while (done < length) {
+            const UINT got = file->Read(bytes.get() + done, length - done);
+            if (got == 0) {
+                AfxThrowFileException(CFileException::endOfFile, -1, file->GetFilePath());
+            }
+            done += got;
+        }
+        ReplaceBuffer(std::move(bytes), length);
+    } else {
+        file->Write(buffer.get(), bufferLength);
+    }
+}
+
+void CCorvaneCtrlDoc::ReplaceBuffer(std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t length) {
+    std::unique_ptr<std::uint8_t[]> old = std::move(buffer);
+    buffer = std::move(bytes);
+    bufferLength = length;
+    UpdateAllViews(nullptr, HINT_BUFFER_REPLACED);
+    // `old` is released here, after every view has let go of it.
+}

@@ -1,0 +1,150 @@
+#include "app/MainFrame.h"
+
+#include "app/CorvaneCtrlView.h"
+#include "app/HighlightDlg.h"
+#include "app/TestControlsDlg.h"
+#include "platform/afx/ids.h"
+#include "platform/afx/menu.h"
+#include "resources/resource_ids.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+    ON_WM_CREATE()
+    ON_COMMAND(ID_VIEW_HIGHLIGHT, OnViewHighlight)
+    ON_COMMAND(ID_VIEW_READONLY, OnViewReadOnly)
+    ON_COMMAND(ID_VIEW_ADDRESS_1_BYTE, OnViewAddress1)
+    ON_COMMAND(ID_VIEW_ADDRESS_2_BYTES, OnViewAddress2)
+    ON_COMMAND(ID_VIEW_ADDRESS_3_BYTES, OnViewAddress3)
+    ON_COMMAND(ID_VIEW_ADDRESS_4_BYTES, OnViewAddress4)
+    ON_COMMAND(ID_VIEW_ROW_128, OnViewRow128)
+    ON_COMMAND(ID_VIEW_ROW_16, OnViewRow16)
+    ON_COMMAND(ID_VIEW_ROW_32, OnViewRow32)
+    ON_COMMAND(ID_VIEW_ROW_4, OnViewRow4)
+    ON_COMMAND(ID_VIEW_ROW_64, OnViewRow64)
+    ON_COMMAND(ID_VIEW_ROW_8, OnViewRow8)
+    ON_COMMAND(ID_VIEW_ROW_AUTO, OnViewRowAuto)
+    ON_COMMAND(ID_VIEW_SHOW_ADDRESS, OnViewShowAddress)
+    ON_COMMAND(ID_VIEW_SHOW_ASCII, OnViewShowAscii)
+    ON_COMMAND(ID_TEST_CONTROLS, OnTestControls)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The status bar's panes: prompts, then the three lock-key indicators.
+constexpr UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                               ID_INDICATOR_SCRL};
+
+constexpr UINT addressGroup[] = {ID_VIEW_ADDRESS_1_BYTE, ID_VIEW_ADDRESS_2_BYTES,
+                                 ID_VIEW_ADDRESS_3_BYTES, ID_VIEW_ADDRESS_4_BYTES};
+
+constexpr UINT rowGroup[] = {ID_VIEW_ROW_128, ID_VIEW_ROW_64, ID_VIEW_ROW_32, ID_VIEW_ROW_16,
+                             ID_VIEW_ROW_8,   ID_VIEW_ROW_4,  ID_VIEW_ROW_AUTO};
+
+}  // namespace
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() = default;
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    return CFrameWnd::PreCreateWindow(cs) ? TRUE : FALSE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
+    if (CFrameWnd::OnCreate(cs) == -1) {
+        return -1;
+    }
+    if (!statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR)) {
+        return -1;
+    }
+    if (!statusBar.SetIndicators(indicators, 4)) {
+        return -1;
+    }
+    return 0;
+}
+
+CCorvaneBase* CMainFrame::ActiveControl() {
+    auto* view = AfxDynamicDownCast<CCorvaneCtrlView>(GetActiveView());
+    return view != nullptr ? &view->hexControl : nullptr;
+}
+
+bool CMainFrame::ToggleCheck(UINT id) {
+    CMenu* menu = CMenu::FromHandle(::GetMenu(m_hWnd));
+    if (menu == nullptr) {
+        return false;
+    }
+    const bool on = menu->GetMenuState(id, MF_CHECKED) == 0;
+    menu->CheckMenuItem(id, on ? MF_CHECKED : MF_UNCHECKED);
+    return on;
+}
+
+void CMainFrame::CheckInGroup(const UINT* group, int count, UINT chosen) {
+    CMenu* menu = CMenu::FromHandle(::GetMenu(m_hWnd));
+    if (menu == nullptr) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        menu->CheckMenuItem(group[i], group[i] == chosen ? MF_CHECKED : MF_UNCHECKED);
+    }
+}
+
+void CMainFrame::SetAddressBytes(UINT id, std::uint8_t digits) {
+    CCorvaneBase* control = ActiveControl();
+    if (control == nullptr) {
+        return;
+    }
+    CheckInGroup(addressGroup, 4, id);
+    control->SetAddressDigits(digits, true);
+}
+
+void CMainFrame::SetBytesPerRow(UINT id, std::uint32_t bytes, bool automatic) {
+    CCorvaneBase* control = ActiveControl();
+    if (control == nullptr) {
+        return;
+    }
+    CheckInGroup(rowGroup, 7, id);
+    control->SetRowWidth(bytes, automatic, true);
+}
+
+void CMainFrame::OnViewShowAddress() {
+    if (CCorvaneBase* control = ActiveControl()) {
+        control->ShowAddressColumn(ToggleCheck(ID_VIEW_SHOW_ADDRESS), true);
+    }
+}
+
+void CMainFrame::OnViewShowAscii() {
+    if (CCorvaneBase* control = ActiveControl()) {
+        control->ShowAsciiColumn(ToggleCheck(ID_VIEW_SHOW_ASCII), true);
+    }
+}
+
+void CMainFrame::OnViewReadOnly() {
+    if (CCorvaneBase* control = ActiveControl()) {
+        control->SetReadOnlyMode(ToggleCheck(ID_VIEW_READONLY), true);
+    }
+}
+
+void CMainFrame::OnViewAddress1() { SetAddressBytes(ID_VIEW_ADDRESS_1_BYTE, 2); }
+void CMainFrame::OnViewAddress2() { SetAddressBytes(ID_VIEW_ADDRESS_2_BYTES, 4); }
+void CMainFrame::OnViewAddress3() { SetAddressBytes(ID_VIEW_ADDRESS_3_BYTES, 6); }
+void CMainFrame::OnViewAddress4() { SetAddressBytes(ID_VIEW_ADDRESS_4_BYTES, 8); }
+
+void CMainFrame::OnViewRow4() { SetBytesPerRow(ID_VIEW_ROW_4, 4, false); }
+void CMainFrame::OnViewRow8() { SetBytesPerRow(ID_VIEW_ROW_8, 8, false); }
+void CMainFrame::OnViewRow16() { SetBytesPerRow(ID_VIEW_ROW_16, 16, false); }
+void CMainFrame::OnViewRow32() { SetBytesPerRow(ID_VIEW_ROW_32, 32, false); }
+void CMainFrame::OnViewRow64() { SetBytesPerRow(ID_VIEW_ROW_64, 64, false); }
+void CMainFrame::OnViewRow128() { SetBytesPerRow(ID_VIEW_ROW_128, 128, false); }
+void CMainFrame::OnViewRowAuto() { SetBytesPerRow(ID_VIEW_ROW_AUTO, 8, true); }
+
+void CMainFrame::OnViewHighlight() {
+    if (CCorvaneBase* control = ActiveControl()) {
+        EditHighlight(*control);
+    }
+}
+
+void CMainFrame::OnTestControls() {
+    CTestControlsDlg dialog;
+    dialog.DoModal();
+}

@@ -1,0 +1,51 @@
+// CMainFrame: the program's frame window. Holds the status bar and carries out the View-menu
+// commands on the control of the active view, keeping the menu's check marks itself, and
+// opens the highlight and test dialogs.
+#pragma once
+
+#include "platform/afx/frame.h"
+#include "platform/afx/statusbar.h"
+
+class CCorvaneBase;
+
+class CMainFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    CStatusBar statusBar;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnViewHighlight();
+    afx_msg void OnViewReadOnly();
+    afx_msg void OnViewAddress1();
+    afx_msg void OnViewAddress2();
+    afx_msg void OnViewAddress3();
+    afx_msg void OnViewAddress4();
+    afx_msg void OnViewRow128();
+    afx_msg void OnViewRow16();
+    afx_msg void OnViewRow32();
+    afx_msg void OnViewRow4();
+    afx_msg void OnViewRow64();
+    afx_msg void OnViewRow8();
+    afx_msg void OnViewRowAuto();
+    afx_msg void OnViewShowAddress();
+    afx_msg void OnViewShowAscii();
+    afx_msg void OnTestControls();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The control of the active view, or null when the active view is not the program's.
+    CCorvaneBase* ActiveControl();
+    // Flips the item's check mark and returns the new state (on when it was unmarked).
+    bool ToggleCheck(UINT id);
+    // Marks `chosen` and unmarks the other items of its group, in the group's order.
+    void CheckInGroup(const UINT* group, int count, UINT chosen);
+    void SetAddressBytes(UINT id, std::uint8_t digits);
+    void SetBytesPerRow(UINT id, std::uint32_t bytes, bool automatic);
+};

@@ -1,0 +1,125 @@
+// CCorvaneBase: the caret over one hex digit, the system caret it shows, the focus handlers
+// and the hit test from a client point to an address and nibble.
+#include "control/CorvaneBase.h"
+
+void CCorvaneBase::PlaceCaret(std::uint32_t address, bool highNibble) {
+    caretAddress = address;
+    caretOnHighNibble = highNibble;
+    if (data == nullptr || dataLength == 0) {
+        return;
+    }
+    // Without a window there is neither a layout nor a focus: the position is only recorded.
+    if (!WindowExists()) {
+        return;
+    }
+    if (layoutDirty) {
+        CClientDC dc(this);
+        RecalculateLayout(&dc);
+    }
+    if (bytesPerRow == 0) {
+        return;
+    }
+
+    const std::uint32_t firstVisible = topRow * bytesPerRow;
+    const std::uint32_t pastVisible = (topRow + visibleRows) * bytesPerRow;
+    if (address < firstVisible || address >= pastVisible || ::GetFocus() != GetSafeHwnd()) {
+        RemoveCaret();
+        return;
+    }
+
+    const std::uint32_t offset = address - firstVisible;
+    const std::uint32_t row = offset / bytesPerRow;
+    const std::uint32_t column = offset % bytesPerRow;
+    const std::uint32_t rowHeight = row == visibleRows - 1 ? lastRowHeight : lineHeight;
+
+    // Client coordinates, formed in 32-bit two's complement like every column position.
+    auto x = static_cast<std::int32_t>(static_cast<std::uint32_t>(textRect.left) +
+                                       static_cast<std::uint32_t>(hexColumnX) - scrollX +
+                                       charWidth * (3 * column + (highNibble ? 0u : 1u)));
+    const auto y = static_cast<std::int32_t>(static_cast<std::uint32_t>(textRect.top) +
+                                             row * lineHeight + 1u);
+    auto width = static_cast<std::int32_t>(charWidth);
+    const std::int32_t leftLimit = textRect.left - 2;
+    const std::int32_t rightLimit = textRect.right + 2;
+
+    if (x + width <= leftLimit || x > textRect.right) {
+        RemoveCaret();  // the digit is scrolled out of the text area
+        return;
+    }
+    if (x < leftLimit) {
+        width = x + width - leftLimit;
+        x = leftLimit;
+    }
+    if (x + width > rightLimit) {
+        width = rightLimit - x;
+    }
+
+    EnsureCaret(static_cast<std::int32_t>(rowHeight) - 1, width);
+    ::SetCaretPos(x, y);
+    ::ShowCaret(GetSafeHwnd());
+}
+
+void CCorvaneBase::EnsureCaret(std::int32_t height, std::int32_t width) {
+    if (caretCreated && height == caretHeight && width == caretWidth) {
+        return;
+    }
+    caretWidth = width;
+    caretCreated = true;
+    caretHeight = height;
+    ::CreateCaret(GetSafeHwnd(), nullptr, width, height);
+}
+
+void CCorvaneBase::RemoveCaret() {
+    // Only a caret this control created is destroyed: the system caret may belong to the
+    // focused window, and an unfocused control must not take it away.
+    const bool hadCaret = caretCreated;
+    caretCreated = false;
+    if (hadCaret) {
+        ::DestroyCaret();
+    }
+}
+
+void CCorvaneBase::OnSetFocus(CWnd* /*oldWnd*/) {
+    if (data != nullptr) {
+        PlaceCaret(caretAddress, caretOnHighNibble);
+        InvalidateAll();
+    }
+}
+
+void CCorvaneBase::OnKillFocus(CWnd* /*newWnd*/) {
+    RemoveCaret();
+    Default();
+    InvalidateAll();
+}
+
+void CCorvaneBase::PointToAddress(POINT point, std::uint32_t& address, bool& highNibble) const {
+    // Half a character added: the division below then picks the nearest character boundary.
+    std::int32_t x = point.x - textRect.left + static_cast<std::int32_t>(scrollX) +
+                     static_cast<std::int32_t>(charWidth / 2);
+    std::int32_t y = point.y - textRect.top;
+
+    const auto rowsBottom = static_cast<std::int32_t>(lineHeight * visibleRows);
+    if (y < 0) {
+        y = 0;
+    } else if (y > rowsBottom) {
+        y = rowsBottom;
+    }
+    // The gap behind the hex column is not part of it: clamp to the end of the last digit.
+    const std::int32_t hexEnd = hexColumnX + hexColumnWidth - COLUMN_GAP;
+    if (x < hexColumnX) {
+        x = hexColumnX;
+    } else if (x > hexEnd) {
+        x = hexEnd;
+    }
+
+    const std::uint32_t row = lineHeight != 0 ? static_cast<std::uint32_t>(y) / lineHeight : 0;
+    const std::uint32_t character =
+        charWidth != 0 ? static_cast<std::uint32_t>(x - hexColumnX) / charWidth : 0;
+
+    highNibble = character % 3 == 0;
+    address = (topRow + row) * bytesPerRow + character / 3;
+    if (address >= dataLength) {
+        address = dataLength - 1;
+        highNibble = false;
+    }
+}

@@ -1,0 +1,107 @@
+#include "control/hex_text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace corvane {
+
+namespace {
+
+constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+
+void AppendPair(std::string& out, std::uint8_t byte) {
+    out.push_back(HEX_DIGITS[byte >> 4]);
+    out.push_back(HEX_DIGITS[byte & 0x0F]);
+}
+
+}  // namespace
+
+void AppendHexRow(std::string& out, const std::uint8_t* bytes, std::uint32_t count) {
+    if (count == 0) return;
+    out.reserve(out.size() + 3 * static_cast<std::size_t>(count));
+    for (std::uint32_t j = 0; j < count; ++j) {
+        if (j > 0) out.push_back(' ');
+        AppendPair(out, bytes[j]);
+    }
+}
+
+void AppendCharRow(std::string& out, const std::uint8_t* bytes, std::uint32_t count) {
+    out.reserve(out.size() + count);
+    for (std::uint32_t j = 0; j < count; ++j) {
+        const std::uint8_t b = bytes[j];
+        out.push_back(b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : '.');
+    }
+}
+
+std::size_t FormatAddress(char (&out)[ADDRESS_TEXT_SIZE], std::uint32_t address,
+                          std::uint32_t digits) {
+    // snprintf cuts at the buffer's end and always terminates; the width is at most 255.
+    const int width = static_cast<int>(std::min<std::uint32_t>(digits, 255));
+    const int written = std::snprintf(out, ADDRESS_TEXT_SIZE, "%0*X", width,
+                                      static_cast<unsigned>(address));
+    if (written < 0) {
+        out[0] = '\0';
+        return 0;
+    }
+    return std::min<std::size_t>(static_cast<std::size_t>(written), ADDRESS_TEXT_SIZE - 1);
+}
+
+RowRun FindRowRun(std::uint32_t rowStart, std::uint32_t count, std::uint32_t begin,
+                  std::uint32_t end) {
+    RowRun run;
+    bool endSet = false;
+    if (begin <= rowStart && rowStart <= end) {
+        run.set = true;
+        run.start = 0;
+    }
+    for (std::uint32_t j = 0; j < count; ++j) {
+        const std::uint32_t a = rowStart + j;
+        if (a == begin) {
+            run.set = true;
+            run.start = 3 * j;
+        }
+        if (a == end) {
+            if (!run.set) {
+                run.set = true;
+                run.start = 0;
+            }
+            run.end = 3 * j + 2;
+            endSet = true;
+        }
+    }
+    if (!endSet) run.end = count == 0 ? 0 : 3 * count - 1;
+    return run;
+}
+
+std::uint32_t RunLength(const RowRun& run, std::uint32_t textLength) {
+    if (!run.set || run.start >= textLength) return 0;
+    const std::uint32_t stop = run.end < run.start ? textLength : std::min(run.end, textLength);
+    return stop - run.start;
+}
+
+std::string BuildHexDump(const std::uint8_t* data, std::uint32_t begin, std::uint32_t end,
+                         std::uint32_t bytesPerRow) {
+    const std::uint32_t r = std::max<std::uint32_t>(bytesPerRow, 1);
+    const std::uint32_t indent = end - begin > r ? begin % r : 0;
+    const std::uint64_t total = static_cast<std::uint64_t>(end) - begin + 1;
+
+    std::string text;
+    text.reserve(static_cast<std::size_t>(3 * total + 3 * indent + total / r + 2));
+    text.append(3 * static_cast<std::size_t>(indent), ' ');
+
+    std::uint32_t column = indent;
+    bool lineStart = true;
+    for (std::uint64_t i = 0; i < total; ++i) {
+        if (!lineStart) text.push_back(' ');
+        AppendPair(text, data[begin + i]);
+        lineStart = false;
+        if (++column == r || i + 1 == total) {
+            text.push_back('\n');
+            column = 0;
+            lineStart = true;
+        }
+    }
+    return text;
+}
+
+}  // namespace corvane

@@ -1,0 +1,319 @@
+#include "platform/afx/doc.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/afx/app.h"
+#include "platform/afx/atomicfile.h"
+#include "platform/afx/doctempl.h"
+#include "platform/afx/file.h"
+#include "platform/afx/frame.h"
+#include "platform/afx/memfile.h"
+#include "platform/afx/prompt.h"
+#include "platform/afx/view.h"
+
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+END_MESSAGE_MAP()
+
+namespace afx {
+
+namespace {
+
+constexpr const char* TOO_LARGE = "The file is 4 GB or larger, which is more than can be held.";
+
+struct FileCloser {
+    int fd;
+    ~FileCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Opens a file for reading as a document; -1 with the reason when it cannot be one.
+int OpenDocumentFileDescriptor(const std::string& path, struct stat& info, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0) {
+        reason = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        reason = "It is a folder, not a file.";
+    } else if (static_cast<std::uint64_t>(info.st_size) >= MAX_DOCUMENT_BYTES) {
+        reason = TOO_LARGE;
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+bool CheckDocumentFile(const std::string& path, std::string& reason) {
+    struct stat info {};
+    FileCloser closer{OpenDocumentFileDescriptor(path, info, reason)};
+    return closer.fd >= 0;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
+    struct stat info {};
+    FileCloser closer{OpenDocumentFileDescriptor(path, info, reason)};
+    const int fd = closer.fd;
+    if (fd < 0) return false;
+    bytes.clear();
+    try {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+        char chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                reason = std::strerror(errno);
+                return false;
+            }
+            if (n == 0) break;
+            if (bytes.size() + static_cast<std::size_t>(n) >= MAX_DOCUMENT_BYTES) {
+                reason = TOO_LARGE;
+                return false;
+            }
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        reason = "There is not enough memory to hold it.";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace afx
+
+CDocument::CDocument() = default;
+
+CDocument::~CDocument() {
+    for (CView* view : m_viewList) view->m_pDocument = nullptr;
+    m_viewList.clear();
+    if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
+}
+
+void CDocument::SetTitle(LPCSTR title) {
+    m_strTitle = title;
+    std::vector<CFrameWnd*> frames;
+    for (CView* view : m_viewList) {
+        CFrameWnd* frame = view->GetParentFrame();
+        if (frame && std::find(frames.begin(), frames.end(), frame) == frames.end()) {
+            frames.push_back(frame);
+            frame->OnUpdateFrameTitle(TRUE);
+        }
+    }
+}
+
+void CDocument::SetPathName(LPCSTR pathName, BOOL addToMru) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(pathName, ec);
+    const std::string full = ec ? std::string(pathName) : absolute.lexically_normal().string();
+    m_strPathName = full.c_str();
+    SetTitle(std::filesystem::path(full).filename().string().c_str());
+    if (addToMru) {
+        if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(m_strPathName);
+    }
+}
+
+BOOL CDocument::IsModified() { return m_bModified; }
+
+void CDocument::SetModifiedFlag(BOOL modified) { m_bModified = modified; }
+
+void CDocument::AddView(CView* view) {
+    if (std::find(m_viewList.begin(), m_viewList.end(), view) != m_viewList.end()) return;
+    m_viewList.push_back(view);
+    view->m_pDocument = this;
+}
+
+void CDocument::RemoveView(CView* view) {
+    std::erase(m_viewList, view);
+    view->m_pDocument = nullptr;
+    // A document without views has nothing left to show it; it closes itself.
+    if (m_viewList.empty() && m_bAutoDelete && !closing) OnCloseDocument();
+}
+
+void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject) {
+    for (CView* view : std::vector<CView*>(m_viewList)) {
+        if (view != sender) view->OnUpdate(sender, hint, hintObject);
+    }
+}
+
+void CDocument::DeleteContents() {}
+
+BOOL CDocument::OnNewDocument() {
+    DeleteContents();
+    m_strPathName.Empty();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(LPCSTR pathName) {
+    std::string bytes;
+    std::string reason;
+    if (!afx::ReadWholeFile(pathName, bytes, reason) || !LoadFromBytes(bytes, pathName, reason)) {
+        ReportSaveLoadException(pathName, nullptr, FALSE, reason);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(LPCSTR pathName) {
+    std::string bytes;
+    std::string reason;
+    if (!StoreToBytes(bytes, pathName, reason) ||
+        !afx::WriteFileAtomically(pathName, bytes, reason)) {
+        ReportSaveLoadException(pathName, nullptr, TRUE, reason);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+bool CDocument::StoreToBytes(std::string& bytes, LPCSTR pathName, std::string& reason) {
+    try {
+        afx::MemoryFile file({}, pathName ? pathName : "");
+        CArchive archive(&file, CArchive::store);
+        archive.m_pDocument = this;
+        Serialize(archive);
+        archive.Close();
+        bytes = file.Bytes();
+        return true;
+    } catch (const CException& e) {
+        reason = e.what();
+    } catch (const std::bad_alloc&) {
+        reason = "There is not enough memory.";
+    }
+    return false;
+}
+
+bool CDocument::LoadFromBytes(const std::string& bytes, LPCSTR pathName, std::string& reason) {
+    // The document's own contents, to put back if the new ones cannot be loaded.
+    std::string previous;
+    std::string ignored;
+    const bool havePrevious = StoreToBytes(previous, pathName, ignored);
+    const BOOL wasModified = m_bModified;
+    try {
+        afx::MemoryFile file(bytes, pathName ? pathName : "");
+        CArchive archive(&file, CArchive::load);
+        archive.m_pDocument = this;
+        DeleteContents();
+        Serialize(archive);
+        archive.Close();
+        return true;
+    } catch (const CException& e) {
+        reason = e.what();
+    } catch (const std::bad_alloc&) {
+        reason = "There is not enough memory to hold it.";
+    }
+    if (havePrevious) {
+        try {
+            afx::MemoryFile file(previous, pathName ? pathName : "");
+            CArchive archive(&file, CArchive::load);
+            archive.m_pDocument = this;
+            DeleteContents();
+            Serialize(archive);
+            archive.Close();
+        } catch (...) {
+            // Nothing better is left than what the failed restore produced.
+        }
+    }
+    m_bModified = wasModified;
+    RebindViews();
+    return false;
+}
+
+void CDocument::RebindViews() {
+    // The contents were replaced, so views must not keep pointers into the old ones.
+    for (CView* view : std::vector<CView*>(m_viewList)) view->OnInitialUpdate();
+}
+
+void CDocument::ReportSaveLoadException(LPCSTR pathName, const CException* error, BOOL saving,
+                                        const std::string& reason) {
+    std::string text = saving ? "Could not save \"" : "Could not open \"";
+    text += pathName ? pathName : "";
+    text += "\".";
+    std::string why = reason;
+    if (why.empty() && error) why = error->what();
+    if (!why.empty()) text += "\n" + why;
+    if (saving) text += "\nThe file on disk was not changed.";
+    afx::ShowMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL CDocument::SaveModified() {
+    if (!IsModified()) return TRUE;
+    const CString name = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
+    const std::string question = "Save changes to " + name.str() + "?";
+    switch (afx::ShowMessageBox(question, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES: return DoFileSave();
+    case IDNO: return TRUE;
+    default: return FALSE;
+    }
+}
+
+BOOL CDocument::CanCloseFrame(CFrameWnd* /*frame*/) { return SaveModified(); }
+
+BOOL CDocument::DoSave(LPCSTR pathName, BOOL replace) {
+    CString newName = pathName ? pathName : "";
+    if (newName.IsEmpty()) {
+        newName = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
+        CWinApp* app = AfxGetApp();
+        if (!app || !app->DoPromptFileName(newName, 0, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                                           FALSE, m_pDocTemplate))
+            return FALSE;
+    }
+    if (!OnSaveDocument(newName)) return FALSE;
+    if (replace) SetPathName(newName);
+    return TRUE;
+}
+
+BOOL CDocument::DoFileSave() {
+    const bool untitled = m_strPathName.IsEmpty();
+    const bool readOnly =
+        !untitled && ::access(m_strPathName, F_OK) == 0 && ::access(m_strPathName, W_OK) != 0;
+    return DoSave(untitled || readOnly ? nullptr : static_cast<LPCSTR>(m_strPathName));
+}
+
+void CDocument::OnFileSave() { DoFileSave(); }
+
+void CDocument::OnFileSaveAs() { DoSave(nullptr); }
+
+void CDocument::OnCloseDocument() {
+    if (closing) return;
+    closing = true;
+    std::vector<CFrameWnd*> frames;
+    for (CView* view : m_viewList) {
+        CFrameWnd* frame = view->GetParentFrame();
+        if (frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
+            frames.push_back(frame);
+    }
+    for (CFrameWnd* frame : frames) {
+        if (!frame->IsDestroying()) frame->DestroyWindow();
+    }
+    DeleteContents();
+    if (m_bAutoDelete) {
+        delete this;
+        return;
+    }
+    closing = false;
+}
+
+BOOL CDocument::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+    if (CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
+    return m_pDocTemplate ? m_pDocTemplate->OnCmdMsg(id, code, extra, handlerInfo) : FALSE;
+}

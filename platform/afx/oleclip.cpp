@@ -1,0 +1,123 @@
+#include "platform/afx/oleclip.h"
+
+#include <cstring>
+
+#include "platform/afx/exceptions.h"
+#include "platform/afx/handlemap.h"
+#include "platform/win/clipboard.h"
+
+using afx::internal::State;
+
+IMPLEMENT_DYNAMIC(COleDataSource, CCmdTarget)
+
+BOOL AfxOleInit() { return TRUE; }
+
+void AfxOleTerm() {
+    if (auto* state = State()) {
+        state->clipboardSource.reset();
+    }
+}
+
+COleDataSource::~COleDataSource() { Empty(); }
+
+void COleDataSource::CacheGlobalData(UINT cfFormat, HGLOBAL hGlobal) {
+    if (hGlobal == nullptr) {
+        return;
+    }
+    for (Item& item : items) {
+        if (item.format == cfFormat) {
+            if (item.block != hGlobal) {
+                ::GlobalFree(item.block);
+            }
+            item.block = hGlobal;
+            return;
+        }
+    }
+    items.push_back(Item{cfFormat, hGlobal});
+}
+
+void COleDataSource::Empty() {
+    for (Item& item : items) {
+        ::GlobalFree(item.block);
+    }
+    items.clear();
+}
+
+void COleDataSource::SetClipboard() {
+    // From here on the clipboard owns this source, whether or not the clipboard takes it.
+    std::unique_ptr<COleDataSource> self(this);
+    auto* state = State();
+    if (state == nullptr || !::OpenClipboard(nullptr)) {
+        AfxThrowResourceException();
+    }
+    ::EmptyClipboard();
+    for (Item& item : items) {
+        if (::SetClipboardData(item.format, item.block) == nullptr) {
+            ::GlobalFree(item.block);  // refused: still ours
+        }
+    }
+    items.clear();  // the blocks the clipboard took are its own now
+    ::CloseClipboard();
+    if (state->clipboardSource.get() != this) {
+        state->clipboardSource = std::move(self);
+    } else {
+        self.release();
+    }
+}
+
+COleDataSource* COleDataSource::GetClipboardOwner() {
+    auto* state = State();
+    return state != nullptr ? state->clipboardSource.get() : nullptr;
+}
+
+BOOL COleDataObject::AttachClipboard() {
+    attached = true;
+    return TRUE;
+}
+
+void COleDataObject::Release() { attached = false; }
+
+BOOL COleDataObject::IsDataAvailable(UINT cfFormat) const {
+    return attached && ::IsClipboardFormatAvailable(cfFormat);
+}
+
+HGLOBAL COleDataObject::GetGlobalData(UINT cfFormat) const {
+    if (!attached || !::OpenClipboard(nullptr)) {
+        return nullptr;
+    }
+    HGLOBAL copy = nullptr;
+    if (HANDLE block = ::GetClipboardData(cfFormat)) {
+        const SIZE_T size = ::GlobalSize(block);
+        const void* source = ::GlobalLock(block);
+        if (source != nullptr || size == 0) {
+            copy = ::GlobalAlloc(GMEM_MOVEABLE, size);
+            if (copy != nullptr && size > 0) {
+                void* target = ::GlobalLock(copy);
+                if (target != nullptr) {
+                    std::memcpy(target, source, size);
+                    ::GlobalUnlock(copy);
+                } else {
+                    ::GlobalFree(copy);
+                    copy = nullptr;
+                }
+            }
+        }
+        if (source != nullptr) {
+            ::GlobalUnlock(block);
+        }
+    }
+    ::CloseClipboard();
+    return copy;
+}
+
+std::vector<UINT> COleDataObject::GetFormats() const {
+    std::vector<UINT> formats;
+    if (!attached || !::OpenClipboard(nullptr)) {
+        return formats;
+    }
+    for (UINT f = ::EnumClipboardFormats(0); f != 0; f = ::EnumClipboardFormats(f)) {
+        formats.push_back(f);
+    }
+    ::CloseClipboard();
+    return formats;
+}

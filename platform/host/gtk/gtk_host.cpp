@@ -1,0 +1,377 @@
+// The GTK host's surfaces, presentation, clock and event loop.
+#include "platform/host/gtk/gtk_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/host/gtk/gtk_host_impl.h"
+
+namespace host {
+
+namespace {
+
+// GDK reads GDK_SCALE as an integer and would truncate "1.5" to 1; the nearest integer is
+// what a user asking for one and a half times the size expects.
+void RoundScaleSetting() {
+    const char* value = std::getenv("GDK_SCALE");
+    if (value == nullptr || *value == '\0') {
+        return;
+    }
+    char* end = nullptr;
+    const double scale = std::strtod(value, &end);
+    if (end == value || !std::isfinite(scale)) {
+        return;
+    }
+    const long rounded = std::max(1L, std::lround(scale));
+    setenv("GDK_SCALE", std::to_string(rounded).c_str(), 1);
+}
+
+}  // namespace
+
+std::unique_ptr<IHost> CreateGtkHost(int& argc, char**& argv) {
+    RoundScaleSetting();
+    gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(&argc, &argv)) {
+        return nullptr;
+    }
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<gtk::GtkHost>(display);
+}
+
+namespace gtk {
+
+namespace {
+
+void OnDisplayClosed(GdkDisplay*, gboolean, gpointer data) { static_cast<GtkHost*>(data)->DisplayClosed(); }
+
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+    const auto* s = static_cast<GtkSurface*>(data);
+    // Whatever the picture does not cover yet (a size the window system has not drawn).
+    cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
+    cairo_paint(cr);
+    if (s->image) {
+        cairo_set_source_surface(cr, s->image.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, 0, 0, s->imageWidth, s->imageHeight);
+        cairo_fill(cr);
+    }
+    return TRUE;
+}
+
+void OnScaleChanged(GObject*, GParamSpec*, gpointer data) {
+    auto* s = static_cast<GtkSurface*>(data);
+    if (s->image) {
+        s->host->EnsureImage(*s, s->imageWidth, s->imageHeight);
+    }
+    gtk_widget_queue_draw(s->area);
+}
+
+void OnAreaRealized(GtkWidget*, gpointer data) {
+    auto* s = static_cast<GtkSurface*>(data);
+    s->host->ApplyCursor(*s);
+}
+
+// A GLib timeout that only records that it fired, so that a wait wakes at its deadline.
+gboolean OnDeadline(gpointer data) {
+    *static_cast<bool*>(data) = true;
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+GtkHost::GtkHost(GdkDisplay* display) : display_(display) {
+    closedHandler_ = g_signal_connect(display_, "closed", G_CALLBACK(OnDisplayClosed), this);
+}
+
+GtkHost::~GtkHost() {
+    if (!offer_.empty()) {
+        // Hand what the program copied to a clipboard manager, if one runs, so it outlives us.
+        GtkClipboard* clipboard = gtk_clipboard_get_for_display(display_, GDK_SELECTION_CLIPBOARD);
+        gtk_clipboard_store(clipboard);
+        gtk_clipboard_clear(clipboard);
+    }
+    for (auto& [id, s] : surfaces_) {
+        gtk_widget_destroy(s->window);
+    }
+    surfaces_.clear();
+    g_signal_handler_disconnect(display_, closedHandler_);
+}
+
+SurfaceId GtkHost::CreateSurface(const SurfaceParams& params) {
+    auto owned = std::make_unique<GtkSurface>();
+    GtkSurface& s = *owned;
+    s.host = this;
+    s.id = nextSurface_++;
+    s.kind = params.kind;
+    s.rect = params.screenRect;
+    const int width = std::max(1, params.screenRect.right - params.screenRect.left);
+    const int height = std::max(1, params.screenRect.bottom - params.screenRect.top);
+
+    s.window = gtk_window_new(params.kind == SurfaceKind::Popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(s.window);
+    gtk_window_set_title(window, params.title.c_str());
+    if (GtkSurface* owner = Find(params.owner); owner != nullptr) {
+        gtk_window_set_transient_for(window, GTK_WINDOW(owner->window));
+    }
+    switch (params.kind) {
+    case SurfaceKind::Normal:
+        break;
+    case SurfaceKind::Dialog:
+        gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
+        gtk_window_set_resizable(window, FALSE);
+        break;
+    case SurfaceKind::Popup:
+        gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_POPUP_MENU);
+        gtk_window_set_accept_focus(window, FALSE);
+        break;
+    }
+    // Positions are those of the window's content, as the window system counts them.
+    gtk_window_set_gravity(window, GDK_GRAVITY_STATIC);
+    gtk_window_set_default_size(window, width, height);
+    gtk_window_move(window, params.screenRect.left, params.screenRect.top);
+
+    s.area = gtk_drawing_area_new();
+    gtk_widget_set_can_focus(s.area, TRUE);
+    // A fixed-size window takes the size of its content; a resizable one may shrink freely.
+    if (params.kind == SurfaceKind::Dialog) {
+        gtk_widget_set_size_request(s.area, width, height);
+    }
+    gtk_container_add(GTK_CONTAINER(s.window), s.area);
+    s.scale = std::max(1, gtk_widget_get_scale_factor(s.window));
+
+    g_signal_connect(s.area, "draw", G_CALLBACK(OnDraw), &s);
+    g_signal_connect(s.area, "realize", G_CALLBACK(OnAreaRealized), &s);
+    g_signal_connect(s.window, "notify::scale-factor", G_CALLBACK(OnScaleChanged), &s);
+    ConnectInput(s);
+
+    const SurfaceId id = s.id;
+    surfaces_.emplace(id, std::move(owned));
+    return id;
+}
+
+void GtkHost::DestroySurface(SurfaceId surface) {
+    auto it = surfaces_.find(surface);
+    if (it == surfaces_.end()) {
+        return;
+    }
+    gtk_widget_destroy(it->second->window);
+    surfaces_.erase(it);
+    std::erase_if(events_, [surface](const Event& e) { return e.surface == surface; });
+}
+
+void GtkHost::SetTitle(SurfaceId surface, const std::string& title) {
+    if (GtkSurface* s = Find(surface)) {
+        gtk_window_set_title(GTK_WINDOW(s->window), title.c_str());
+    }
+}
+
+void GtkHost::SetRect(SurfaceId surface, const Rect& screenRect) {
+    GtkSurface* s = Find(surface);
+    if (s == nullptr) {
+        return;
+    }
+    // Remembered first, so that the window's own report of this change is no user action.
+    s->rect = screenRect;
+    const int width = std::max(1, screenRect.right - screenRect.left);
+    const int height = std::max(1, screenRect.bottom - screenRect.top);
+    GtkWindow* window = GTK_WINDOW(s->window);
+    if (s->kind == SurfaceKind::Dialog) {
+        gtk_widget_set_size_request(s->area, width, height);
+    }
+    gtk_window_resize(window, width, height);
+    gtk_window_move(window, screenRect.left, screenRect.top);
+}
+
+void GtkHost::Show(SurfaceId surface, bool visible) {
+    GtkSurface* s = Find(surface);
+    if (s == nullptr || s->visible == visible) {
+        return;
+    }
+    s->visible = visible;
+    if (!visible) {
+        gtk_widget_hide(s->window);
+        return;
+    }
+    gtk_widget_show_all(s->window);
+    // A popup shows where it was placed, also if the window was realised somewhere else.
+    gtk_window_move(GTK_WINDOW(s->window), s->rect.left, s->rect.top);
+    if (s->kind != SurfaceKind::Popup) {
+        GiveFocus(*s);
+    }
+}
+
+void GtkHost::Activate(SurfaceId surface) {
+    if (GtkSurface* s = Find(surface); s != nullptr && s->kind != SurfaceKind::Popup) {
+        GiveFocus(*s);
+    }
+}
+
+void GtkHost::GiveFocus(GtkSurface& s) {
+    gtk_window_present(GTK_WINDOW(s.window));
+    // Without a window manager nobody else gives a mapped window the keyboard focus; with one,
+    // the request may come too early and is repeated once the window is mapped.
+    if (GdkWindow* gdkWindow = gtk_widget_get_window(s.window); gdkWindow != nullptr) {
+        gdk_window_focus(gdkWindow, GDK_CURRENT_TIME);
+    }
+    s.wantFocus = !gtk_widget_get_mapped(s.window);
+}
+
+void GtkHost::EnsureImage(GtkSurface& s, int width, int height) {
+    const int scale = std::max(1, gtk_widget_get_scale_factor(s.window));
+    if (s.image && s.imageWidth == width && s.imageHeight == height && s.scale == scale) {
+        return;
+    }
+    CairoSurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * scale, height * scale));
+    cairo_surface_set_device_scale(image.get(), scale, scale);
+    if (s.image) {
+        // Keep what is already shown; integer scales make nearest-neighbour resampling exact.
+        cairo_t* cr = cairo_create(image.get());
+        cairo_set_source_surface(cr, s.image.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    s.image = std::move(image);
+    s.imageWidth = width;
+    s.imageHeight = height;
+    s.scale = scale;
+}
+
+void GtkHost::Present(SurfaceId surface, const PixelView& view, const Rect& dirty) {
+    GtkSurface* s = Find(surface);
+    if (s == nullptr) {
+        return;
+    }
+    if (view.pixels == nullptr || view.width <= 0 || view.height <= 0 || view.stride < view.width) {
+        return;
+    }
+    EnsureImage(*s, view.width, view.height);
+    const int left = std::clamp(dirty.left, 0, view.width);
+    const int right = std::clamp(dirty.right, 0, view.width);
+    const int top = std::clamp(dirty.top, 0, view.height);
+    const int bottom = std::clamp(dirty.bottom, 0, view.height);
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    cairo_surface_t* image = s->image.get();
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const int scale = s->scale;
+    // Each pixel of the window system becomes a scale x scale block of the device's pixels.
+    for (int y = top; y < bottom; ++y) {
+        const std::uint32_t* src = view.pixels + static_cast<std::ptrdiff_t>(y) * view.stride;
+        auto* first = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * scale * stride);
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t pixel = src[x] & 0x00FFFFFFu;
+            std::fill_n(first + static_cast<std::ptrdiff_t>(x) * scale, scale, pixel);
+        }
+        for (int row = 1; row < scale; ++row) {
+            auto* dst = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(first) + row * stride);
+            std::copy(first + left * scale, first + right * scale, dst + left * scale);
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(image, left * scale, top * scale, (right - left) * scale,
+                                       (bottom - top) * scale);
+    gtk_widget_queue_draw_area(s->area, left, top, right - left, bottom - top);
+}
+
+Rect GtkHost::ScreenRect() const {
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display_);
+    if (monitor == nullptr) {
+        monitor = gdk_display_get_monitor(display_, 0);
+    }
+    if (monitor == nullptr) {
+        return Rect{0, 0, 1024, 768};
+    }
+    GdkRectangle area;
+    gdk_monitor_get_geometry(monitor, &area);
+    return Rect{area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
+void GtkHost::SetCursorShape(SurfaceId surface, CursorShape shape) {
+    if (GtkSurface* s = Find(surface); s != nullptr && s->cursor != shape) {
+        s->cursor = shape;
+        ApplyCursor(*s);
+    }
+}
+
+void GtkHost::ApplyCursor(GtkSurface& s) {
+    GdkWindow* window = gtk_widget_get_window(s.area);
+    if (window == nullptr) {
+        return;  // applied when the drawing area is realised
+    }
+    CursorPtr& cursor = cursors_[s.cursor];
+    if (!cursor) {
+        const char* name = s.cursor == CursorShape::IBeam ? "text" : s.cursor == CursorShape::Wait ? "wait" : "default";
+        cursor.reset(gdk_cursor_new_from_name(display_, name));
+    }
+    gdk_window_set_cursor(window, cursor.get());  // a missing cursor theme leaves the parent's
+}
+
+std::optional<Event> GtkHost::PollEvent() {
+    while (events_.empty() && g_main_context_iteration(nullptr, FALSE)) {
+    }
+    if (events_.empty()) {
+        return std::nullopt;
+    }
+    Event e = events_.front();
+    events_.pop_front();
+    return e;
+}
+
+std::optional<Event> GtkHost::WaitEvent(std::optional<std::uint64_t> deadlineMs) {
+    for (;;) {
+        if (auto e = PollEvent()) {
+            return e;
+        }
+        const std::uint64_t now = NowMs();
+        if (deadlineMs && now >= *deadlineMs) {
+            return std::nullopt;
+        }
+        // Each wait has its own timeout source, so waits nested in modal loops keep theirs.
+        bool fired = false;
+        guint timer = 0;
+        if (deadlineMs) {
+            timer = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(*deadlineMs - now), OnDeadline, &fired,
+                                       nullptr);
+        }
+        g_main_context_iteration(nullptr, TRUE);
+        if (timer != 0 && !fired) {
+            g_source_remove(timer);
+        }
+    }
+}
+
+std::uint64_t GtkHost::NowMs() const { return static_cast<std::uint64_t>(g_get_monotonic_time() / 1000); }
+
+void GtkHost::Push(Event event) { events_.push_back(event); }
+
+Event GtkHost::Make(Event::Type type, const GtkSurface& surface) const {
+    Event e;
+    e.type = type;
+    e.surface = surface.id;
+    e.timeMs = NowMs();
+    return e;
+}
+
+GtkSurface* GtkHost::Find(SurfaceId surface) {
+    auto it = surfaces_.find(surface);
+    return it != surfaces_.end() ? it->second.get() : nullptr;
+}
+
+void GtkHost::DisplayClosed() {
+    Event e;
+    e.type = Event::Type::Quit;
+    e.timeMs = NowMs();
+    Push(e);
+}
+
+}  // namespace gtk
+
+}  // namespace host

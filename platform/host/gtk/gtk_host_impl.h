@@ -1,0 +1,113 @@
+// The GTK host's inner parts, shared by its source files: one GTK window with a drawing area
+// per surface, a queue of translated input events, and the clipboard offer being served.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/host/host.h"
+
+namespace host::gtk {
+
+// Releases a cairo surface when its owner goes.
+struct CairoSurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using CairoSurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;
+
+struct ObjectDeleter {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+using CursorPtr = std::unique_ptr<GdkCursor, ObjectDeleter>;
+
+class GtkHost;
+
+struct GtkSurface {
+    GtkHost* host = nullptr;
+    SurfaceId id = NO_SURFACE;
+    SurfaceKind kind = SurfaceKind::Normal;
+    GtkWidget* window = nullptr;  // owned: destroyed with the surface
+    GtkWidget* area = nullptr;    // the drawing area inside `window`
+    Rect rect;                    // screen rectangle as last set or reported
+    bool visible = false;
+    bool wantFocus = false;       // give the keyboard focus once the window is mapped
+    // The presented picture at device resolution (width and height times `scale`), with the
+    // device scale set so that it is addressed in the window system's pixels.
+    CairoSurfacePtr image;
+    int imageWidth = 0;
+    int imageHeight = 0;
+    int scale = 1;
+    double smoothWheel = 0;       // smooth-scroll travel not yet delivered as a notch
+    CursorShape cursor = CursorShape::Arrow;
+};
+
+class GtkHost final : public IHost {
+public:
+    explicit GtkHost(GdkDisplay* display);
+    ~GtkHost() override;
+    GtkHost(const GtkHost&) = delete;
+    GtkHost& operator=(const GtkHost&) = delete;
+
+    SurfaceId CreateSurface(const SurfaceParams& params) override;
+    void DestroySurface(SurfaceId surface) override;
+    void SetTitle(SurfaceId surface, const std::string& title) override;
+    void SetRect(SurfaceId surface, const Rect& screenRect) override;
+    void Show(SurfaceId surface, bool visible) override;
+    void Activate(SurfaceId surface) override;
+    void Present(SurfaceId surface, const PixelView& pixels, const Rect& dirty) override;
+    Rect ScreenRect() const override;
+    void SetCursorShape(SurfaceId surface, CursorShape shape) override;
+
+    std::optional<Event> WaitEvent(std::optional<std::uint64_t> deadlineMs) override;
+    std::optional<Event> PollEvent() override;
+    std::uint64_t NowMs() const override;
+
+    void SetClipboard(std::vector<ClipboardItem> items) override;
+    std::vector<std::string> ClipboardFormats() override;
+    std::optional<std::vector<std::uint8_t>> ReadClipboard(const std::string& format) override;
+
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+
+    // Used by the signal handlers.
+    void Push(Event event);
+    Event Make(Event::Type type, const GtkSurface& surface) const;
+    KeyModifiers ModifiersOf(GdkModifierType state) const;
+    GtkSurface* Find(SurfaceId surface);
+    GdkDisplay* Display() const { return display_; }
+    std::set<std::uint16_t>& KeysDown() { return keysDown_; }
+    // The clipboard offer GTK serves to other programs; cleared when another owner takes over.
+    std::vector<ClipboardItem>& Offer() { return offer_; }
+    void ServeSelection(GtkSelectionData* data, guint info);
+    // The display went away: deliver Quit.
+    void DisplayClosed();
+    // Shows the surface's pointer shape on its drawing area (once that has a window).
+    void ApplyCursor(GtkSurface& s);
+    // Gives the surface a picture buffer of this size at the window's current scale,
+    // keeping what it shows.
+    void EnsureImage(GtkSurface& s, int width, int height);
+
+private:
+    void GiveFocus(GtkSurface& s);
+
+    GdkDisplay* display_;
+    gulong closedHandler_ = 0;
+    SurfaceId nextSurface_ = 1;
+    std::map<SurfaceId, std::unique_ptr<GtkSurface>> surfaces_;
+    std::deque<Event> events_;
+    std::set<std::uint16_t> keysDown_;  // hardware key codes held, to mark auto-repeat
+    std::vector<ClipboardItem> offer_;
+    std::map<CursorShape, CursorPtr> cursors_;
+};
+
+// Signal wiring of one surface's window and drawing area (gtk_input.cpp).
+void ConnectInput(GtkSurface& s);
+
+}  // namespace host::gtk

@@ -1,0 +1,359 @@
+// Parsing and playing headless scripts.
+#include "platform/host/headless/script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/host/headless/snapshot.h"
+#include "platform/win/constants.h"
+#include "platform/win/desktop.h"
+
+namespace host {
+namespace {
+
+std::string Upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+const std::map<std::string, int>& KeyNames() {
+    static const std::map<std::string, int> names = {
+        {"RETURN", VK_RETURN}, {"ENTER", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"ESC", VK_ESCAPE},
+        {"TAB", VK_TAB}, {"BACK", VK_BACK}, {"BACKSPACE", VK_BACK}, {"SPACE", VK_SPACE},
+        {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT}, {"UP", VK_UP}, {"DOWN", VK_DOWN},
+        {"HOME", VK_HOME}, {"END", VK_END}, {"PRIOR", VK_PRIOR}, {"PAGEUP", VK_PRIOR},
+        {"NEXT", VK_NEXT}, {"PAGEDOWN", VK_NEXT}, {"INSERT", VK_INSERT}, {"DELETE", VK_DELETE},
+        {"APPS", VK_APPS}, {"SHIFT", VK_SHIFT}, {"CONTROL", VK_CONTROL}, {"CTRL", VK_CONTROL},
+        {"MENU", VK_MENU}, {"ALT", VK_MENU}, {"CAPITAL", VK_CAPITAL}, {"CAPSLOCK", VK_CAPITAL},
+        {"F1", VK_F1}, {"F2", VK_F2}, {"F3", VK_F3}, {"F4", VK_F4}, {"F5", VK_F5}, {"F6", VK_F6},
+        {"F7", VK_F7}, {"F8", VK_F8}, {"F9", VK_F9}, {"F10", VK_F10}, {"F11", VK_F11}, {"F12", VK_F12},
+    };
+    return names;
+}
+
+struct KeySpec {
+    int vk = 0;
+    KeyModifiers modifiers;
+};
+
+std::optional<KeySpec> ParseKeySpec(std::string spec) {
+    KeySpec k;
+    for (;;) {
+        const std::string u = Upper(spec);
+        if (u.rfind("CTRL+", 0) == 0) { k.modifiers.control = true; spec = spec.substr(5); continue; }
+        if (u.rfind("SHIFT+", 0) == 0) { k.modifiers.shift = true; spec = spec.substr(6); continue; }
+        if (u.rfind("ALT+", 0) == 0) { k.modifiers.alt = true; spec = spec.substr(4); continue; }
+        break;
+    }
+    k.vk = KeyCodeOfName(spec);
+    if (k.vk == 0) {
+        return std::nullopt;
+    }
+    return k;
+}
+
+// The character a key types, as a keyboard with the given modifiers makes it.
+std::uint8_t CharacterOf(int vk, const KeyModifiers& m, bool capsLock) {
+    if (m.alt && !m.control) {
+        return vk >= 'A' && vk <= 'Z' ? static_cast<std::uint8_t>(vk - 'A' + 'a') : 0;
+    }
+    if (vk >= 'A' && vk <= 'Z') {
+        if (m.control) return static_cast<std::uint8_t>(vk - 'A' + 1);
+        return static_cast<std::uint8_t>(m.shift != capsLock ? vk : vk - 'A' + 'a');
+    }
+    if (m.control) return 0;
+    if (vk >= '0' && vk <= '9') return m.shift ? 0 : static_cast<std::uint8_t>(vk);
+    switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_TAB: return '\t';
+    case VK_BACK: return 8;
+    case VK_ESCAPE: return 27;
+    default: return 0;
+    }
+}
+
+bool ParseInt(const std::string& word, long long& value) {
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+std::optional<MouseButton> ParseButton(const std::string& word) {
+    const std::string u = Upper(word);
+    if (u == "LEFT") return MouseButton::Left;
+    if (u == "RIGHT") return MouseButton::Right;
+    if (u == "MIDDLE") return MouseButton::Middle;
+    return std::nullopt;
+}
+
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char c = text[++i];
+            out += c == 'n' ? '\n' : c == 't' ? '\t' : c;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+struct CommandShape {
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    std::size_t numbersFrom;  // arguments from this index on are integers (up to numbersTo)
+    std::size_t numbersTo;
+};
+
+const std::map<std::string, CommandShape>& Commands() {
+    static const std::map<std::string, CommandShape> commands = {
+        {"key", {1, 64, 0, 0}},      {"keydown", {1, 1, 0, 0}},    {"keyup", {1, 1, 0, 0}},
+        {"type", {0, 100000, 0, 0}}, {"move", {2, 2, 0, 2}},       {"click", {2, 3, 0, 2}},
+        {"dblclick", {2, 2, 0, 2}},  {"down", {2, 3, 0, 2}},       {"up", {2, 3, 0, 2}},
+        {"drag", {4, 5, 0, 5}},      {"wheel", {3, 3, 0, 3}},      {"wait", {1, 1, 0, 1}},
+        {"snapshot", {1, 1, 0, 0}},  {"file", {1, 1, 0, 0}},       {"clipboard", {0, 100000, 0, 0}},
+        {"saveclipboard", {2, 2, 0, 0}}, {"resize", {2, 2, 0, 2}}, {"close", {0, 0, 0, 0}},
+    };
+    return commands;
+}
+
+std::string CheckLine(const ScriptLine& line) {
+    const std::string& command = line.words[0];
+    const auto it = Commands().find(command);
+    if (it == Commands().end()) {
+        return "unknown command \"" + command + "\"";
+    }
+    const CommandShape& shape = it->second;
+    const std::size_t args = line.words.size() - 1;
+    if (args < shape.minArgs || args > shape.maxArgs) {
+        return "wrong number of arguments for \"" + command + "\"";
+    }
+    for (std::size_t i = shape.numbersFrom; i < std::min(shape.numbersTo, args); ++i) {
+        long long v = 0;
+        if (!ParseInt(line.words[i + 1], v)) {
+            return "\"" + line.words[i + 1] + "\" is not a whole number";
+        }
+        if (command == "wait" && v < 0) {
+            return "a wait cannot be negative";
+        }
+    }
+    if (command == "key") {
+        for (std::size_t i = 1; i < line.words.size(); ++i) {
+            if (!ParseKeySpec(line.words[i])) return "unknown key \"" + line.words[i] + "\"";
+        }
+    }
+    if ((command == "keydown" || command == "keyup") && KeyCodeOfName(line.words[1]) == 0) {
+        return "unknown key \"" + line.words[1] + "\"";
+    }
+    if ((command == "click" || command == "down" || command == "up") && args == 3 && !ParseButton(line.words[3])) {
+        return "unknown button \"" + line.words[3] + "\"";
+    }
+    return {};
+}
+
+int Int(const std::string& word) {
+    long long v = 0;
+    ParseInt(word, v);
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+int KeyCodeOfName(const std::string& name) {
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+        return std::toupper(static_cast<unsigned char>(name[0]));
+    }
+    std::string u = Upper(name);
+    if (u.rfind("VK_", 0) == 0) {
+        u = u.substr(3);
+    }
+    const auto it = KeyNames().find(u);
+    return it != KeyNames().end() ? it->second : 0;
+}
+
+std::optional<Script> ParseScript(const std::string& text, std::string& error) {
+    Script script;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const std::size_t start = raw.find_first_not_of(" \t");
+        if (start == std::string::npos || raw[start] == '#') continue;
+        ScriptLine line;
+        line.number = number;
+        std::istringstream words(raw.substr(start));
+        std::string word;
+        while (words >> word) line.words.push_back(word);
+        const std::size_t afterCommand = raw.find_first_of(" \t", start);
+        if (afterCommand != std::string::npos) {
+            line.rest = raw.substr(afterCommand + 1);
+        }
+        const std::string problem = CheckLine(line);
+        if (!problem.empty()) {
+            error = "line " + std::to_string(number) + ": " + problem;
+            return std::nullopt;
+        }
+        script.lines.push_back(std::move(line));
+    }
+    return script;
+}
+
+std::optional<Script> LoadScript(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read the script \"" + path + "\"";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::optional<Script> script = ParseScript(text.str(), error);
+    if (!script) {
+        error = path + ", " + error;
+    }
+    return script;
+}
+
+ScriptRunner::ScriptRunner(HeadlessHost& host, Script script) : host_(host), script_(std::move(script)) {}
+
+bool ScriptRunner::Step() {
+    for (;;) {
+        if (waitUntil_) {
+            const std::uint64_t now = host_.NowMs();
+            if (now < *waitUntil_) {
+                // Move to the next timer tick or the end of the wait, whichever comes first.
+                std::uint64_t target = *waitUntil_;
+                if (const auto due = win::NextTimerDueMs(); due && *due > now && *due < target) {
+                    target = *due;
+                }
+                host_.AdvanceTime(target - now);
+                return true;
+            }
+            waitUntil_.reset();
+        }
+        if (next_ >= script_.lines.size()) {
+            return false;
+        }
+        if (Run(script_.lines[next_++])) {
+            return true;
+        }
+    }
+}
+
+bool ScriptRunner::Run(const ScriptLine& line) {
+    const std::string& c = line.words[0];
+    const auto& w = line.words;
+    const auto fail = [&](const std::string& message) {
+        errors_.push_back("script line " + std::to_string(line.number) + ": " + message);
+        return false;
+    };
+    if (c == "key") {
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            const KeySpec k = *ParseKeySpec(w[i]);
+            host_.PressKey(k.vk, CharacterOf(k.vk, k.modifiers, host_.Modifiers().capsLock), k.modifiers);
+        }
+        return true;
+    }
+    if (c == "keydown") {
+        const int vk = KeyCodeOfName(w[1]);
+        host_.KeyDown(vk, CharacterOf(vk, host_.Modifiers(), host_.Modifiers().capsLock));
+        return true;
+    }
+    if (c == "keyup") {
+        host_.KeyUp(KeyCodeOfName(w[1]));
+        return true;
+    }
+    if (c == "type") {
+        host_.TypeText(Unescape(line.rest));
+        return true;
+    }
+    if (c == "move") {
+        host_.MouseMove(Int(w[1]), Int(w[2]));
+        return true;
+    }
+    if (c == "click" || c == "down" || c == "up") {
+        const MouseButton b = w.size() > 3 ? *ParseButton(w[3]) : MouseButton::Left;
+        if (c == "click") host_.Click(Int(w[1]), Int(w[2]), b);
+        if (c == "down") host_.ButtonDown(b, Int(w[1]), Int(w[2]));
+        if (c == "up") host_.ButtonUp(b, Int(w[1]), Int(w[2]));
+        return true;
+    }
+    if (c == "dblclick") {
+        host_.Click(Int(w[1]), Int(w[2]));
+        host_.Click(Int(w[1]), Int(w[2]));
+        return true;
+    }
+    if (c == "drag") {
+        host_.Drag(Int(w[1]), Int(w[2]), Int(w[3]), Int(w[4]), w.size() > 5 ? Int(w[5]) : 4);
+        return true;
+    }
+    if (c == "wheel") {
+        host_.Wheel(Int(w[1]), Int(w[2]), Int(w[3]));
+        return true;
+    }
+    if (c == "wait") {
+        waitUntil_ = host_.NowMs() + static_cast<std::uint64_t>(Int(w[1]));
+        return false;  // Step moves the clock
+    }
+    if (c == "snapshot") {
+        SurfaceId surface = host_.ActiveSurface();
+        if (surface == NO_SURFACE) {
+            for (SurfaceId id : host_.Surfaces()) {
+                if (host_.Surface(id)->visible) surface = id;
+            }
+        }
+        std::string error;
+        if (surface == NO_SURFACE) return fail("no window to take a snapshot of");
+        if (!WriteSurfacePng(host_, surface, w[1], &error)) return fail(error);
+        return false;
+    }
+    if (c == "file") {
+        host_.QueueFileAnswer(w[1] == "cancel" ? std::nullopt : std::optional<std::string>(w[1]));
+        return false;
+    }
+    if (c == "clipboard") {
+        const std::string text = Unescape(line.rest);
+        host_.SetClipboard({ClipboardItem{TEXT_FORMAT_NAME, std::vector<std::uint8_t>(text.begin(), text.end())}});
+        return false;
+    }
+    if (c == "saveclipboard") {
+        const std::string format = w[1] == "text" ? std::string(TEXT_FORMAT_NAME) : w[1];
+        const std::optional<std::vector<std::uint8_t>> bytes = host_.ReadClipboard(format);
+        if (!bytes) return fail("the clipboard holds no \"" + w[1] + "\"");
+        std::ofstream out(w[2], std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+        if (!out) return fail("cannot write \"" + w[2] + "\"");
+        return false;
+    }
+    if (c == "resize") {
+        host_.ResizeBy(Int(w[1]), Int(w[2]));
+        return true;
+    }
+    if (c == "close") {
+        host_.RequestClose();
+        return true;
+    }
+    return false;
+}
+
+void RunFor(HeadlessHost& host, std::uint64_t ms) {
+    const std::uint64_t end = host.NowMs() + ms;
+    win::PumpPending();
+    while (host.NowMs() < end) {
+        std::uint64_t target = end;
+        if (const auto due = win::NextTimerDueMs(); due && *due > host.NowMs() && *due < target) {
+            target = *due;
+        }
+        host.AdvanceTime(target - host.NowMs());
+        win::PumpPending();
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,89 @@
+// Headless scripts: the input a user would give, one event per line, for running the whole
+// program without a display (`corvanectrl --headless --script FILE`).
+//
+// Format. Blank lines and lines starting with '#' are ignored; words are separated by spaces.
+// Coordinates are pixels of the active window's surface (its top-left pixel is 0 0); times are
+// milliseconds of the virtual clock.
+//
+//   key SPEC [SPEC...]     press and release keys in turn. SPEC is KEY, optionally prefixed by
+//                          any of ctrl+ shift+ alt+ (e.g. ctrl+c, shift+F10, alt+v). KEY is a
+//                          letter or digit, or a key name with or without VK_: RETURN (ENTER),
+//                          ESCAPE (ESC), TAB, BACK (BACKSPACE), SPACE, LEFT, RIGHT, UP, DOWN,
+//                          HOME, END, PRIOR (PAGEUP), NEXT (PAGEDOWN), INSERT, DELETE, APPS,
+//                          F1..F12, SHIFT, CONTROL, MENU (ALT), CAPITAL (CAPSLOCK).
+//   keydown KEY            hold a key down (KEY as above, no prefixes)
+//   keyup KEY              release it
+//   type TEXT              type the rest of the line; \n is Enter, \t Tab, \\ a backslash
+//   move X Y               move the mouse
+//   click X Y [BUTTON]     press and release a button (left, right or middle; left if omitted)
+//   dblclick X Y           two left clicks in quick succession
+//   down X Y [BUTTON]      press a button
+//   up X Y [BUTTON]        release it
+//   drag X0 Y0 X1 Y1 [N]   press the left button at X0 Y0, move there in N steps (4), release
+//   wheel DELTA X Y        turn the wheel (120 per notch, positive away from the user)
+//   wait MS                let MS milliseconds pass; every timer tick in between is delivered
+//   snapshot PATH          write the active window's picture as a PNG file
+//   file PATH              answer the next file dialog with PATH
+//   file cancel            cancel the next file dialog
+//   clipboard TEXT         another program puts TEXT (rest of the line) on the clipboard
+//   saveclipboard FORMAT PATH  write the clipboard's bytes of FORMAT ("text" or a registered
+//                          name such as BinaryData) to PATH
+//   resize W H             the user resizes the active window's surface
+//   close                  the user closes the active window
+//
+// When the script has run out the program ends as if its message loop had received WM_QUIT.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/headless/headless_host.h"
+
+namespace host {
+
+struct ScriptLine {
+    int number = 0;  // in the file, from 1
+    std::vector<std::string> words;
+    std::string rest;  // everything after the command word, for type and clipboard
+};
+
+struct Script {
+    std::vector<ScriptLine> lines;
+};
+
+// Parses and checks a whole script; on a mistake, nothing and a message naming the line.
+std::optional<Script> ParseScript(const std::string& text, std::string& error);
+std::optional<Script> LoadScript(const std::string& path, std::string& error);
+
+// Plays a script into a headless host, one step each time the program has nothing left to
+// do (install Step as the desktop's idle handler). Steps never dispatch messages themselves:
+// the program's own message loop does, as it would for a user.
+class ScriptRunner {
+public:
+    ScriptRunner(HeadlessHost& host, Script script);
+
+    // Feeds the next input or moves the clock; false once the script is done.
+    bool Step();
+    // Messages about commands that failed (a snapshot that could not be written, ...).
+    const std::vector<std::string>& Errors() const { return errors_; }
+
+private:
+    bool Run(const ScriptLine& line);  // true when the line gave the program something to do
+
+    HeadlessHost& host_;
+    Script script_;
+    std::size_t next_ = 0;
+    std::optional<std::uint64_t> waitUntil_;
+    std::vector<std::string> errors_;
+};
+
+// For tests: lets `ms` pass on the virtual clock, delivering everything pending at every timer
+// tick in between and at the end (win::PumpPending).
+void RunFor(HeadlessHost& host, std::uint64_t ms);
+
+// The virtual-key code of a key name or single character as scripts write it; 0 if unknown.
+int KeyCodeOfName(const std::string& name);
+
+}  // namespace host

@@ -1,0 +1,151 @@
+// The desktop object: current-desktop switching, handle lookup and module state.
+#include "platform/win/desktop.h"
+
+#include <stdexcept>
+
+#include "platform/win/internal/extension.h"
+#include "platform/win/internal/state.h"
+#include "platform/win/window.h"
+
+namespace win {
+namespace {
+Desktop* g_current = nullptr;
+}
+
+Desktop::Desktop(host::IHost& host) : state_(std::make_unique<internal::DesktopState>()), previous_(g_current) {
+    state_->host = &host;
+    state_->owner = this;
+    g_current = this;
+
+    // The desktop window stands for the whole screen.
+    auto desk = std::make_unique<internal::Window>();
+    desk->handle = reinterpret_cast<HWND>(internal::NextHandleValue());
+    desk->desktopWindow = true;
+    desk->created = true;
+    desk->style = WS_VISIBLE;
+    const host::Rect screen = host.ScreenRect();
+    desk->rect = RECT{screen.left, screen.top, screen.right, screen.bottom};
+    desk->client = RECT{0, 0, screen.right - screen.left, screen.bottom - screen.top};
+    state_->desktopWindow = desk->handle;
+    state_->windows.emplace(internal::Key(desk->handle), std::move(desk));
+}
+
+Desktop::~Desktop() {
+    // This desktop must be current while its windows and modules go away, whichever desktop was
+    // current before.
+    Desktop* const outer = g_current;
+    g_current = this;
+    while (!state_->topLevels.empty()) {
+        const HWND last = state_->topLevels.back();
+        if (DestroyWindow(last) == FALSE) {
+            break;
+        }
+    }
+    state_->topLevels.clear();
+    // Whatever refused to go (a window whose destruction was already under way) goes now,
+    // while its module data can still reach this desktop.
+    for (auto it = state_->windows.begin(); it != state_->windows.end();) {
+        if (it->second->desktopWindow) {
+            ++it;
+        } else {
+            auto owned = std::move(it->second);
+            it = state_->windows.erase(it);
+            owned.reset();
+        }
+    }
+    while (!state_->modules.empty()) {
+        auto module = std::move(state_->modules.back().second);
+        state_->modules.pop_back();
+        module.reset();
+    }
+    internal::FreeAllGlobals();
+    g_current = outer == this ? previous_ : outer;
+}
+
+host::IHost& Desktop::Host() const { return *state_->host; }
+
+void Desktop::SetIdleHandler(std::function<bool()> handler) { state_->idleHandler = std::move(handler); }
+
+Desktop* CurrentDesktop() { return g_current; }
+
+host::SurfaceId SurfaceOf(HWND topLevel) {
+    if (!internal::HasDesktop()) {
+        return host::NO_SURFACE;
+    }
+    const internal::Window* w = internal::Find(topLevel);
+    return w != nullptr ? w->surface : host::NO_SURFACE;
+}
+
+HWND WindowOfSurface(host::SurfaceId surface) {
+    if (!internal::HasDesktop() || surface == host::NO_SURFACE) {
+        return nullptr;
+    }
+    for (HWND top : internal::State().topLevels) {
+        const internal::Window* w = internal::Find(top);
+        if (w != nullptr && w->surface == surface) {
+            return top;
+        }
+    }
+    return nullptr;
+}
+
+bool QuitPending(int* exitCode) {
+    internal::DesktopState& s = internal::State();
+    if (exitCode != nullptr) {
+        *exitCode = s.quitCode;
+    }
+    return s.quitPosted;
+}
+
+namespace internal {
+
+DesktopState& State() {
+    if (g_current == nullptr) {
+        throw std::logic_error("window system used without a desktop");
+    }
+    return g_current->State();
+}
+
+bool HasDesktop() { return g_current != nullptr; }
+
+std::uintptr_t NextHandleValue() {
+    // Multiples of 4 starting well above the integer-resource range, never reused.
+    static std::uintptr_t next = 0x10000;
+    next += 4;
+    return next;
+}
+
+Window* Find(HWND hwnd) {
+    if (hwnd == nullptr || g_current == nullptr) {
+        return nullptr;
+    }
+    auto& windows = g_current->State().windows;
+    const auto it = windows.find(Key(hwnd));
+    return it != windows.end() ? it->second.get() : nullptr;
+}
+
+std::shared_ptr<void>* FindModuleSlot(std::type_index type) {
+    for (auto& [key, value] : State().modules) {
+        if (key == type) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<void>& AddModuleSlot(std::type_index type) {
+    auto& modules = State().modules;
+    modules.emplace_back(type, nullptr);
+    return modules.back().second;
+}
+
+std::shared_ptr<void>* WindowSlot(HWND hwnd, std::type_index type) {
+    Window* w = Find(hwnd);
+    if (w == nullptr || w->desktopWindow) {
+        return nullptr;
+    }
+    return &w->moduleData[type];
+}
+
+}  // namespace internal
+}  // namespace win

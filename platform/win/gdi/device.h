@@ -1,0 +1,37 @@
+// A device context resolved for one drawing call: the pixels it reaches, where its logical
+// origin lies in them, and the clip in buffer coordinates.
+#pragma once
+
+#include "platform/win/gdi/objects.h"
+#include "platform/win/internal/surface.h"
+
+namespace win::gdi {
+
+struct Device {
+    DcObject* dc = nullptr;
+    internal::PixelBuffer* buffer = nullptr;  // null when there is nothing to draw into
+    POINT offset{0, 0};                       // logical (0, 0) in buffer coordinates
+    RECT clip{0, 0, 0, 0};                    // buffer coordinates
+    HWND hwnd = nullptr;                      // window contexts: where changes are reported
+
+    POINT ToBuffer(int x, int y) const { return POINT{x + offset.x, y + offset.y}; }
+    RECT ToBuffer(const RECT& r) const {
+        return RECT{r.left + offset.x, r.top + offset.y, r.right + offset.x, r.bottom + offset.y};
+    }
+    bool CanDraw() const { return buffer != nullptr; }
+    // Reports a changed rectangle (buffer coordinates) of a window's surface to the host.
+    void Touch(const RECT& bufferRect) const;
+};
+
+// A brush's colour, or nothing for a hollow or unknown brush. A system-colour index plus one
+// in place of a brush (as window classes give their background) stands for that colour.
+std::optional<COLORREF> BrushColor(HBRUSH brush);
+
+// False when `hdc` is no live device context.
+bool OpenDevice(HDC hdc, Device& device);
+
+// The bounds a context can draw in, in device coordinates (before its clip region):
+// the bitmap of a memory context, the visible window part of a window context.
+RECT DeviceBounds(const Device& device);
+
+}  // namespace win::gdi

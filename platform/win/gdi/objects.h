@@ -1,0 +1,110 @@
+// Graphic objects and device contexts behind their handles. Handles are table keys, never
+// pointers: a stale or foreign handle simply fails to resolve. Stock objects live outside
+// the tables and are never deleted.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "platform/win/fonts/font_data.h"
+#include "platform/win/internal/surface.h"
+#include "platform/win/types.h"
+
+namespace win::gdi {
+
+struct BrushObject {
+    bool hollow = false;
+    COLORREF color = 0;
+};
+
+struct PenObject {
+    bool hollow = false;
+    COLORREF color = 0;
+    int width = 1;
+};
+
+struct FontObject {
+    const fonts::Face* face = nullptr;
+    LOGFONTA logFont{};  // the face's own description, as GetObjectA reports it
+};
+
+struct BitmapObject {
+    internal::PixelBuffer pixels;
+    int bitsPixel = 32;
+};
+
+struct RegionObject {
+    RECT rect{0, 0, 0, 0};  // empty when left == right
+};
+
+using GdiObject = std::variant<BrushObject, PenObject, FontObject, BitmapObject, RegionObject>;
+
+// The attributes of a device context, saved and restored as a whole by SaveDC/RestoreDC.
+struct DcAttributes {
+    HGDIOBJ pen = nullptr;
+    HGDIOBJ brush = nullptr;
+    HGDIOBJ font = nullptr;
+    HGDIOBJ bitmap = nullptr;  // memory contexts only
+    COLORREF textColor = 0x000000;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = 2;  // OPAQUE
+    POINT position{0, 0};
+    POINT viewportOrg{0, 0};
+    std::optional<RECT> clip;  // device coordinates
+};
+
+struct DcObject {
+    bool memory = true;
+    HWND hwnd = nullptr;           // window contexts
+    bool clientArea = true;        // window contexts: client area or whole window
+    std::optional<RECT> paintClip; // window contexts: the update rectangle of BeginPaint
+    DcAttributes attributes;
+    std::vector<DcAttributes> saved;
+};
+
+// Per-desktop tables of live objects and device contexts (the desktop's module state, so a
+// fresh desktop starts with none).
+struct GdiState {
+    std::map<std::uintptr_t, GdiObject> objects;
+    std::map<std::uintptr_t, DcObject> dcs;
+    // Shared icons, one handle per resource id. The resource itself is looked up at each
+    // use, so a replaced resource table never leaves a handle pointing at freed data.
+    std::map<std::uintptr_t, UINT> icons;
+    std::map<UINT, HICON> iconsById;
+};
+GdiState& State();
+// The current desktop's tables, or null when there is no desktop: then every object call
+// fails instead of throwing.
+GdiState* TryState();
+
+// Handle kinds, kept in the low bits of every handle value so GetObjectType needs no lookup
+// beyond validation.
+enum class Kind : std::uint8_t { Pen = 1, Brush = 2, Dc = 3, Font = 6, Bitmap = 7, Region = 8, Icon = 9 };
+
+HGDIOBJ AddObject(GdiObject object);
+HDC AddDc(DcObject dc);
+HICON NewIconHandle();
+// The live object of a handle (stock or created), or null.
+const GdiObject* FindObject(HGDIOBJ handle);
+GdiObject* FindMutableObject(HGDIOBJ handle);  // created objects only
+DcObject* FindDc(HDC dc);
+bool IsStock(HGDIOBJ handle);
+std::optional<Kind> KindOf(HGDIOBJ handle);
+
+// What a device context has selected, falling back to the defaults when a selected handle
+// has gone away.
+const BrushObject& SelectedBrush(const DcObject& dc);
+const PenObject& SelectedPen(const DcObject& dc);
+const FontObject& SelectedFont(const DcObject& dc);
+BitmapObject* SelectedBitmap(const DcObject& dc);
+
+// The stock 1x1 bitmap a new memory context starts with.
+HGDIOBJ DefaultBitmap();
+
+// The description GetObjectA reports for a face.
+LOGFONTA DescribeFace(const fonts::Face& face);
+
+}  // namespace win::gdi

@@ -1,0 +1,236 @@
+#include "platform/win/gdi/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace win::raster {
+
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (IsEmpty(r)) return RECT{0, 0, 0, 0};
+    return r;
+}
+
+RECT ClipToBuffer(const PixelBuffer& buffer, const RECT& clip, const RECT& rect) {
+    const RECT bounds{0, 0, buffer.width, buffer.height};
+    return Intersect(Intersect(bounds, clip), rect);
+}
+
+namespace {
+__extension__ using Wide = __int128;
+
+// The clip limited to the buffer, so that per-pixel tests need one rectangle only.
+RECT Limit(const PixelBuffer& buffer, const RECT& clip) {
+    return Intersect(RECT{0, 0, buffer.width, buffer.height}, clip);
+}
+bool Inside(const RECT& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+}  // namespace
+
+void FillRect(PixelBuffer& buffer, const RECT& clip, const RECT& rect, Pixel color) {
+    const RECT r = ClipToBuffer(buffer, clip, rect);
+    for (int y = r.top; y < r.bottom; ++y) {
+        Pixel* row = buffer.Row(y);
+        std::fill(row + r.left, row + r.right, color);
+    }
+}
+
+void InvertRect(PixelBuffer& buffer, const RECT& clip, const RECT& rect) {
+    const RECT r = ClipToBuffer(buffer, clip, rect);
+    for (int y = r.top; y < r.bottom; ++y) {
+        Pixel* row = buffer.Row(y);
+        for (int x = r.left; x < r.right; ++x) row[x] ^= 0x00FFFFFFu;
+    }
+}
+
+void SetPixel(PixelBuffer& buffer, const RECT& clip, int x, int y, Pixel color) {
+    if (Inside(Limit(buffer, clip), x, y)) buffer.Row(y)[x] = color;
+}
+
+bool GetPixel(const PixelBuffer& buffer, int x, int y, Pixel& color) {
+    if (x < 0 || y < 0 || x >= buffer.width || y >= buffer.height) return false;
+    color = buffer.Row(y)[x];
+    return true;
+}
+
+namespace {
+
+// A one-pixel line without its end point.
+void ThinLine(PixelBuffer& buffer, const RECT& clip, POINT from, POINT to, Pixel color) {
+    const RECT r = Limit(buffer, clip);
+    if (IsEmpty(r)) return;
+    // Axis-parallel lines (outlines, frames) are clipped directly, however long they are.
+    if (from.y == to.y && from.y >= r.top && from.y < r.bottom) {
+        const long a = from.x <= to.x ? from.x : static_cast<long>(to.x) + 1;
+        const long b = from.x <= to.x ? to.x : static_cast<long>(from.x) + 1;
+        FillRect(buffer, r, RECT{static_cast<LONG>(std::max<long>(a, r.left)), from.y,
+                                 static_cast<LONG>(std::min<long>(b, r.right)), from.y + 1},
+                 color);
+        return;
+    }
+    if (from.x == to.x && from.x >= r.left && from.x < r.right) {
+        const long a = from.y <= to.y ? from.y : static_cast<long>(to.y) + 1;
+        const long b = from.y <= to.y ? to.y : static_cast<long>(from.y) + 1;
+        FillRect(buffer, r, RECT{from.x, static_cast<LONG>(std::max<long>(a, r.top)), from.x + 1,
+                                 static_cast<LONG>(std::min<long>(b, r.bottom))},
+                 color);
+        return;
+    }
+    if ((from.y == to.y) || (from.x == to.x)) return;  // axis-parallel and outside the clip
+    // Bresenham in closed form: step i along the major axis lands at minor offset
+    // round(i * minor / major), ties rounded away from the start. Only the steps whose major
+    // coordinate lies inside the clip are visited, so far-away end points cost nothing.
+    const std::int64_t dx = static_cast<std::int64_t>(to.x) - from.x;
+    const std::int64_t dy = static_cast<std::int64_t>(to.y) - from.y;
+    const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const std::int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const std::int64_t origin = xMajor ? from.x : from.y;
+    const std::int64_t lowClip = xMajor ? r.left : r.top, highClip = xMajor ? r.right : r.bottom;
+    // Steps i with lowClip <= origin + majorStep * i < highClip, within [0, major).
+    std::int64_t first = 0, last = major;
+    if (majorStep > 0) {
+        first = std::max<std::int64_t>(first, lowClip - origin);
+        last = std::min<std::int64_t>(last, highClip - origin);
+    } else {
+        first = std::max<std::int64_t>(first, origin - highClip + 1);
+        last = std::min<std::int64_t>(last, origin - lowClip + 1);
+    }
+    for (std::int64_t i = first; i < last; ++i) {
+        const std::int64_t along = origin + majorStep * i;
+        // 2 * i * minor can pass 64 bits for lines across the whole coordinate range.
+        const auto offset = static_cast<std::int64_t>((Wide{2} * i * minor + major) / (Wide{2} * major));
+        const std::int64_t across = (xMajor ? from.y : from.x) + minorStep * offset;
+        const std::int64_t x = xMajor ? along : across, y = xMajor ? across : along;
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+            buffer.Row(static_cast<int>(y))[x] = color;
+    }
+}
+
+// A square of the pen's width centred on a point, to close the joints of wide strokes.
+void Stamp(PixelBuffer& buffer, const RECT& clip, POINT p, int width, Pixel color) {
+    const long low = p.x - (width - 1) / 2, top = p.y - (width - 1) / 2;
+    FillRect(buffer, clip, RECT{static_cast<LONG>(low), static_cast<LONG>(top),
+                                static_cast<LONG>(low + width), static_cast<LONG>(top + width)},
+             color);
+}
+
+}  // namespace
+
+void Line(PixelBuffer& buffer, const RECT& clip, POINT from, POINT to, Pixel color, int width) {
+    if (width <= 1) {
+        ThinLine(buffer, clip, from, to, color);
+        return;
+    }
+    // A wide line is the thin one repeated across its minor axis, centred on it.
+    const bool xMajor = std::llabs(static_cast<long long>(to.x) - from.x) >=
+                        std::llabs(static_cast<long long>(to.y) - from.y);
+    for (int k = -(width - 1) / 2; k <= width / 2; ++k) {
+        const POINT a = xMajor ? POINT{from.x, from.y + k} : POINT{from.x + k, from.y};
+        const POINT b = xMajor ? POINT{to.x, to.y + k} : POINT{to.x + k, to.y};
+        ThinLine(buffer, clip, a, b, color);
+    }
+}
+
+void Polyline(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> points, Pixel color,
+              int width) {
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        Line(buffer, clip, points[i - 1], points[i], color, width);
+        if (width > 1 && i + 1 < points.size()) Stamp(buffer, clip, points[i], width, color);
+    }
+}
+
+void FillPolygon(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> points,
+                 Pixel color) {
+    const RECT r = Limit(buffer, clip);
+    if (points.size() < 3 || IsEmpty(r)) return;
+    long minY = points[0].y, maxY = points[0].y;
+    for (const POINT& p : points) {
+        minY = std::min<long>(minY, p.y);
+        maxY = std::max<long>(maxY, p.y);
+    }
+    const long yFrom = std::max<long>(minY, r.top);
+    const long yTo = std::min<long>(maxY, r.bottom);
+    std::vector<double> xs;
+    for (long y = yFrom; y < yTo; ++y) {
+        const double yc = static_cast<double>(y) + 0.5;
+        xs.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const POINT& a = points[i];
+            const POINT& b = points[(i + 1) % points.size()];
+            if (a.y == b.y) continue;
+            const double y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+            if (yc < y0 || yc >= y1) continue;
+            xs.push_back(a.x + (yc - a.y) * static_cast<double>(b.x - a.x) / (b.y - a.y));
+        }
+        std::sort(xs.begin(), xs.end());
+        Pixel* row = buffer.Row(static_cast<int>(y));
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+            // A pixel belongs to the span when its centre lies in [xa, xb).
+            const double left = std::ceil(xs[i] - 0.5);
+            const double right = std::ceil(xs[i + 1] - 0.5);
+            const long x0 = static_cast<long>(std::max<double>(left, r.left));
+            const long x1 = static_cast<long>(std::min<double>(right, r.right));
+            for (long x = x0; x < x1; ++x) row[x] = color;
+        }
+    }
+}
+
+void StrokeClosed(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> points,
+                  Pixel color, int width) {
+    if (points.empty()) return;
+    if (points.size() == 1) {
+        Stamp(buffer, clip, points[0], std::max(width, 1), color);
+        return;
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        Line(buffer, clip, points[i], points[(i + 1) % points.size()], color, width);
+        if (width > 1) Stamp(buffer, clip, points[i], width, color);
+    }
+}
+
+void BlitMask(PixelBuffer& buffer, const RECT& clip, int x, int y, const BitMask& mask,
+              Pixel color) {
+    if (mask.bits == nullptr) return;
+    const RECT r = ClipToBuffer(buffer, clip, RECT{x, y, x + mask.width, y + mask.height});
+    for (int py = r.top; py < r.bottom; ++py) {
+        const std::uint8_t* bits = mask.bits + static_cast<std::ptrdiff_t>(py - y) * mask.stride;
+        Pixel* row = buffer.Row(py);
+        for (int px = r.left; px < r.right; ++px) {
+            const int mx = px - x;
+            if (bits[mx >> 3] & (0x80u >> (mx & 7))) row[px] = color;
+        }
+    }
+}
+
+void Blit(PixelBuffer& dst, const RECT& clip, int x, int y, int width, int height,
+          const PixelBuffer& src, int srcX, int srcY) {
+    if (width <= 0 || height <= 0) return;
+    // Limit the source block to the source buffer, moving the destination with it.
+    RECT s = Intersect(RECT{srcX, srcY, srcX + width, srcY + height},
+                       RECT{0, 0, src.width, src.height});
+    if (IsEmpty(s)) return;
+    const int dx = x - srcX, dy = y - srcY;
+    const RECT d = ClipToBuffer(dst, clip, RECT{s.left + dx, s.top + dy, s.right + dx, s.bottom + dy});
+    if (IsEmpty(d)) return;
+    const int w = d.right - d.left;
+    const bool sameBuffer = &dst == &src;
+    const bool upwards = sameBuffer && dy > 0;  // copy bottom rows first when moving down
+    for (int i = 0; i < d.bottom - d.top; ++i) {
+        const int py = upwards ? d.bottom - 1 - i : d.top + i;
+        const Pixel* from = src.Row(py - dy) + (d.left - dx);
+        Pixel* to = dst.Row(py) + d.left;
+        std::memmove(to, from, static_cast<std::size_t>(w) * sizeof(Pixel));
+    }
+}
+
+}  // namespace win::raster

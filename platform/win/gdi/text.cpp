@@ -1,0 +1,103 @@
+// Drawing text: TextOutA and DrawTextA with the selected font, colours and background mode.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/win/gdi.h"
+#include "platform/win/gdi/device.h"
+#include "platform/win/gdi/raster.h"
+#include "platform/win/gdi/text_layout.h"
+
+using namespace win::gdi;
+namespace raster = win::raster;
+
+namespace {
+
+// Draws one line with its top-left at (x, y) in buffer coordinates, within `clip`. OPAQUE
+// fills the character cells with the background colour first.
+void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextLine& line,
+              const RECT& clip) {
+    const win::fonts::Face& face = *font.face;
+    const DcAttributes& a = d.dc->attributes;
+    const RECT cells{x, y, x + line.width, y + face.height};
+    if (a.bkMode == OPAQUE) raster::FillRect(*d.buffer, clip, cells, raster::ToPixel(a.bkColor));
+    const raster::Pixel ink = raster::ToPixel(a.textColor);
+    const int underlineY = y + std::min(face.ascent + 1, face.height - 1);
+    int px = x;
+    std::size_t mark = 0;
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line.text[i]);
+        const int advance = face.glyphs[c].advance;
+        raster::BlitMask(*d.buffer, clip, px, y,
+                         raster::BitMask{face.Bits(c), advance, face.height, face.Stride(c)}, ink);
+        while (mark < line.underlined.size() && line.underlined[mark] < i) ++mark;
+        const bool marked = mark < line.underlined.size() && line.underlined[mark] == i;
+        if (marked || font.logFont.lfUnderline)
+            raster::FillRect(*d.buffer, clip, RECT{px, underlineY, px + advance, underlineY + 1}, ink);
+        if (font.logFont.lfStrikeOut) {
+            const int sy = y + face.ascent - face.ascent / 3;
+            raster::FillRect(*d.buffer, clip, RECT{px, sy, px + advance, sy + 1}, ink);
+        }
+        px += advance;
+    }
+    d.Touch(cells);
+}
+
+std::string_view TextOf(LPCSTR text, int length) {
+    if (text == nullptr) return {};
+    if (length < 0) return std::string_view(text);
+    return std::string_view(text, static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
+    Device d;
+    if (!OpenDevice(hdc, d) || length < 0 || (text == nullptr && length > 0)) return FALSE;
+    if (!d.CanDraw()) return TRUE;
+    const FontObject& font = SelectedFont(*d.dc);
+    TextLine line;
+    line.text.assign(text ? text : "", static_cast<std::size_t>(length));
+    line.width = TextWidth(*font.face, line.text);
+    const POINT p = d.ToBuffer(x, y);
+    DrawLine(d, font, p.x, p.y, line, d.clip);
+    return TRUE;
+}
+
+int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
+    Device d;
+    if (!OpenDevice(hdc, d) || rect == nullptr) return 0;
+    const FontObject& font = SelectedFont(*d.dc);
+    const win::fonts::Face& face = *font.face;
+    const std::vector<TextLine> lines =
+        LayoutText(face, TextOf(text, length), format, rect->right - rect->left);
+    const int lineHeight = face.height;
+    const int height = static_cast<int>(lines.size()) * lineHeight;
+    if (format & DT_CALCRECT) {
+        int width = 0;
+        for (const TextLine& l : lines) width = std::max(width, l.width);
+        rect->right = rect->left + width;
+        rect->bottom = rect->top + height;
+        return height;
+    }
+    int top = rect->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+        else if (format & DT_BOTTOM) top = rect->bottom - lineHeight;
+    }
+    if (d.CanDraw()) {
+        RECT clip = d.clip;
+        if (!(format & DT_NOCLIP)) clip = raster::Intersect(clip, d.ToBuffer(*rect));
+        int y = top;
+        for (const TextLine& line : lines) {
+            int x = rect->left;
+            if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - line.width) / 2;
+            else if (format & DT_RIGHT) x = rect->right - line.width;
+            const POINT p = d.ToBuffer(x, y);
+            if (!raster::IsEmpty(clip)) DrawLine(d, font, p.x, p.y, line, clip);
+            y += lineHeight;
+        }
+    }
+    // With vertical alignment the result is the offset of the text's bottom from the top.
+    if (format & (DT_VCENTER | DT_BOTTOM)) return top - rect->top + height;
+    return height;
+}

@@ -1,0 +1,243 @@
+// The desktop's state, shared by the files of platform/win/core. Other modules keep their own
+// state through extension.h and never include this file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/host/host.h"
+#include "platform/win/internal/surface.h"
+#include "platform/win/types.h"
+
+namespace win {
+class Desktop;
+}
+
+namespace win::internal {
+
+struct WindowClass {
+    std::string name;
+    WNDCLASSA info{};
+    std::vector<BYTE> classExtra;
+    std::string menuName;  // owned copy of lpszMenuName when it is a string
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> cls;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT_PTR id = 0;      // child id; the menu handle of a top-level window
+    HINSTANCE instance = nullptr;
+    std::string text;
+    HWND parent = nullptr;  // children only
+    HWND owner = nullptr;   // top-level windows only
+    std::vector<HWND> children;  // in creation (tab) order; the first is drawn first
+    RECT rect{0, 0, 0, 0};        // in the parent's client coordinates, screen for top-level
+    RECT client{0, 0, 0, 0};      // client rectangle in window coordinates
+    LONG_PTR userData = 0;
+    std::vector<BYTE> extra;
+    bool desktopWindow = false;
+    bool created = false;    // WM_NCCREATE has been answered with TRUE
+    bool destroying = false;
+    bool iconic = false;
+    bool zoomed = false;
+
+    // Invalidation.
+    bool needsPaint = false;
+    bool needsErase = false;
+    bool needsNcPaint = false;
+    RECT update{0, 0, 0, 0};  // client coordinates
+    std::uint64_t paintGeneration = 0;  // advanced by BeginPaint and validation
+
+    // Top-level windows: the surface and its pixels.
+    host::SurfaceId surface = host::NO_SURFACE;
+    PixelBuffer buffer;
+    RECT dirty{0, 0, 0, 0};  // buffer coordinates
+    HWND lastFocus = nullptr;  // focus to restore on reactivation
+
+    std::unordered_map<std::type_index, std::shared_ptr<void>> moduleData;
+};
+
+// One entry of the queue: a posted message, or a host event not yet turned into one. Host
+// events are turned into messages only when the queue reaches them, so that they are routed by
+// the focus and capture of that moment.
+struct QueueEntry {
+    MSG msg{};
+    bool isHostEvent = false;
+    host::Event event;
+    bool isInput = false;  // carries a key-state snapshot
+    std::array<BYTE, 256> keys{};
+};
+
+struct Timer {
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    UINT interval = 0;
+    std::uint64_t due = 0;
+    TIMERPROC proc = nullptr;
+};
+
+struct Caret {
+    HWND owner = nullptr;
+    int width = 0;
+    int height = 0;
+    POINT pos{0, 0};
+    int hideCount = 1;
+    bool blinkOn = true;
+    std::uint64_t nextBlink = 0;
+    RECT shownRect{0, 0, 0, 0};  // where it was last presented, buffer coordinates
+    host::SurfaceId shownSurface = host::NO_SURFACE;
+};
+
+struct GlobalBlock {
+    std::vector<BYTE> bytes;
+    UINT flags = 0;
+    int locks = 0;
+    bool ownedByClipboard = false;
+};
+
+struct ClipboardState {
+    bool open = false;
+    HWND openOwner = nullptr;
+    std::vector<std::pair<UINT, HGLOBAL>> items;  // set by this program, in order
+    std::vector<std::pair<UINT, HGLOBAL>> readCache;  // blocks made from host data
+    std::vector<std::string> formatNames;  // index i is format 0xC000 + i
+};
+
+struct ClickMemory {
+    HWND hwnd = nullptr;
+    UINT button = 0;  // the WM_xBUTTONDOWN message
+    std::uint64_t time = 0;
+    POINT screen{0, 0};
+    bool valid = false;
+};
+
+struct DesktopState {
+    host::IHost* host = nullptr;
+    Desktop* owner = nullptr;
+
+    std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
+    std::vector<HWND> topLevels;  // in creation order
+    HWND desktopWindow = nullptr;
+    std::vector<std::shared_ptr<WindowClass>> classes;  // index i has atom 0xC000 + i
+    bool systemClassesDone = false;
+
+    std::deque<QueueEntry> queue;
+    bool quitPosted = false;
+    int quitCode = 0;
+    std::function<bool()> idleHandler;
+    MSG current{};  // the message last retrieved, for GetMessageTime and GetMessagePos
+
+    std::vector<Timer> timers;
+
+    std::array<BYTE, 256> asyncKeys{};   // as the host reported it last
+    std::array<BYTE, 256> threadKeys{};  // as of the input message being handled
+    POINT cursor{0, 0};                  // screen
+    host::SurfaceId cursorSurface = host::NO_SURFACE;  // the surface the mouse is over
+    HCURSOR cursorShape = nullptr;
+    ClickMemory lastClick;
+    bool altAlone = false;  // Alt is down and no other key was pressed since
+
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+    Caret caret;
+
+    std::unordered_map<std::uintptr_t, GlobalBlock> globals;
+    ClipboardState clipboard;
+
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> modules;  // creation order
+};
+
+// The current desktop's state; throws std::logic_error when there is none.
+DesktopState& State();
+bool HasDesktop();
+
+// A fresh handle value, never reused while the program runs (so a stale handle of an earlier
+// desktop or window is never mistaken for a live one).
+std::uintptr_t NextHandleValue();
+
+std::shared_ptr<WindowClass> FindClass(LPCSTR name);  // by name (any case) or atom
+ATOM ClassAtom(const WindowClass& cls);
+// Lets the standard controls register their classes on a desktop before the first lookup.
+void EnsureSystemClasses();
+
+Window* Find(HWND hwnd);  // null unless hwnd is a live window of the current desktop
+inline std::uintptr_t Key(const void* h) { return reinterpret_cast<std::uintptr_t>(h); }
+
+// Calls a window's procedure (0 when the window is gone).
+LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+bool IsTopLevel(const Window& w);
+HWND TopLevelOf(HWND hwnd);
+// Visible itself and all its ancestors.
+bool IsReallyVisible(HWND hwnd);
+// Enabled itself and all its ancestors.
+bool IsReallyEnabled(HWND hwnd);
+// The window's top-left corner in its top-level window's coordinates (buffer coordinates).
+POINT WindowOriginInTop(HWND hwnd);
+// Screen coordinates of the window's top-left corner.
+POINT WindowOriginOnScreen(HWND hwnd);
+
+// The queue (queue.cpp).
+bool PeekInternal(MSG& out, HWND filter, UINT first, UINT last, bool remove, bool allowQuit);
+void WaitForWork(HWND filter, UINT first, UINT last);
+
+// Geometry (geometry.cpp).
+HWND WindowAtInTop(HWND top, POINT windowPoint);  // deepest visible, enabled window there
+void ApplyWindowRect(HWND hwnd, const RECT& rect, UINT flags, bool fromHost);
+
+// Painting and surfaces (paint.cpp).
+void InvalidateWindow(HWND hwnd, const RECT* clientRect, bool erase, bool withChildren);
+void InvalidateNonClient(HWND hwnd);
+void ClearUpdate(Window& w);
+void MarkDirtyBuffer(Window& top, const RECT& bufferRect);
+void PresentAll();
+bool FindPaintWork(HWND filter, MSG& out);  // sends pending WM_NCPAINT, finds a WM_PAINT
+void ResizeSurfaceBuffer(Window& top);
+
+// Non-client geometry (nonclient.cpp).
+void RecalcClient(HWND hwnd);  // WM_NCCALCSIZE
+bool HostDecorated(DWORD style, DWORD exStyle, bool child);
+void FrameThickness(DWORD style, DWORD exStyle, bool child, int& x, int& y);
+LRESULT DefNcCalcSize(HWND hwnd, LPARAM lParam);
+LRESULT DefNcPaint(HWND hwnd);
+LRESULT DefNcHitTest(HWND hwnd, LPARAM lParam);
+bool DefNcMouse(HWND hwnd, UINT msg, WPARAM hitCode, LPARAM lParam);
+bool MenuKeyboardEntry(HWND topLevel, UINT character);
+
+// Input (input.cpp).
+bool TranslateHostEvent(QueueEntry& entry);  // false when the event yields no message
+void ActivateTop(HWND top, WORD how);
+void DeactivateAll();
+void ForgetWindowInput(HWND hwnd);
+
+// Timers (timer.cpp).
+bool FindDueTimer(HWND filter, bool remove, MSG& out);
+void RemoveTimersOf(HWND hwnd);
+
+// Caret (caret.cpp).
+void UpdateCaretBlink();
+void CaretOwnerGone(HWND hwnd);
+std::optional<std::uint64_t> NextCaretBlink();
+// The caret rectangle on a surface when it is to be shown now (buffer coordinates).
+bool CaretOnSurface(host::SurfaceId surface, RECT& rect);
+
+// Clipboard (clipboard.cpp) and global memory (globalmem.cpp).
+void FreeAllGlobals();
+GlobalBlock* FindGlobal(HGLOBAL block);
+HGLOBAL AllocGlobal(UINT flags, const BYTE* data, SIZE_T size);
+
+}  // namespace win::internal

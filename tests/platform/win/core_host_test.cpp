@@ -1,0 +1,135 @@
+// The headless host, its scripts and the self-check.
+#include <cstdio>
+#include <fstream>
+
+#include "platform/host/headless/script.h"
+#include "platform/host/headless/selfcheck.h"
+#include "platform/host/headless/snapshot.h"
+#include "tests/platform/win/core_fixture.h"
+
+using coretest::CoreTest;
+
+namespace {
+
+TEST(HeadlessHost, ClockMovesOnlyWhenToldAndAnEmptyQueueIsIdle) {
+    host::HeadlessHost h;
+    EXPECT_EQ(h.NowMs(), 0u);
+    EXPECT_FALSE(h.WaitEvent(std::uint64_t{100}).has_value());
+    EXPECT_FALSE(h.WaitEvent(std::nullopt).has_value());
+    EXPECT_EQ(h.NowMs(), 0u);
+    h.AdvanceTime(25);
+    h.MouseMove(3, 4);
+    const auto e = h.WaitEvent(std::nullopt);
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->type, host::Event::Type::MouseMove);
+    EXPECT_EQ(e->timeMs, 25u);
+    EXPECT_EQ(h.NowMs(), 25u);
+}
+
+TEST(HeadlessHost, KeyboardHelpersCarryModifierAndLockState) {
+    host::HeadlessHost h;
+    host::KeyModifiers shift;
+    shift.shift = true;
+    h.PressKey('A', 'A', shift);
+    h.PressKey(VK_CAPITAL);
+    h.KeyDown('B', 'B');
+    std::vector<host::Event> events;
+    while (auto e = h.PollEvent()) events.push_back(*e);
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(events[0].virtualKey, VK_SHIFT);
+    EXPECT_FALSE(events[0].modifiers.shift);  // the state before the key itself
+    EXPECT_TRUE(events[1].modifiers.shift);
+    EXPECT_EQ(events[1].character, 'A');
+    EXPECT_FALSE(events[4].modifiers.capsLock);  // Caps Lock's own press
+    EXPECT_TRUE(events[6].modifiers.capsLock);
+    EXPECT_FALSE(events[6].modifiers.shift);
+}
+
+TEST(HeadlessHost, FileAnswersAreUsedInOrderThenCancel) {
+    host::HeadlessHost h;
+    h.QueueFileAnswer(std::string("/x"));
+    h.QueueFileAnswer(std::nullopt);
+    host::FileDialogRequest r;
+    EXPECT_EQ(h.ChooseFile(r), std::optional<std::string>("/x"));
+    EXPECT_EQ(h.ChooseFile(r), std::nullopt);
+    EXPECT_EQ(h.ChooseFile(r), std::nullopt);
+    EXPECT_EQ(h.FileRequests().size(), 3u);
+}
+
+TEST(HeadlessScript, ParsesCommandsAndNamesTheFaultyLine) {
+    std::string error;
+    const auto ok = host::ParseScript("# comment\n\nkey ctrl+c shift+F10 VK_RETURN a\ntype Hello world\nclick 10 20 right\nwait 100\n", error);
+    ASSERT_TRUE(ok.has_value()) << error;
+    ASSERT_EQ(ok->lines.size(), 4u);
+    EXPECT_EQ(ok->lines[1].rest, "Hello world");
+    EXPECT_EQ(ok->lines[2].number, 5);
+    struct Bad {
+        const char* text;
+        const char* message;
+    };
+    for (const Bad& bad : {Bad{"click 1\n", "line 1: wrong number of arguments for \"click\""},
+                           Bad{"move 1 2\njump 3\n", "line 2: unknown command \"jump\""},
+                           Bad{"key ctrl+nothing\n", "line 1: unknown key \"ctrl+nothing\""},
+                           Bad{"wait soon\n", "line 1: \"soon\" is not a whole number"},
+                           Bad{"wait -5\n", "line 1: a wait cannot be negative"},
+                           Bad{"click 1 2 fourth\n", "line 1: unknown button \"fourth\""}}) {
+        EXPECT_FALSE(host::ParseScript(bad.text, error).has_value()) << bad.text;
+        EXPECT_EQ(error, bad.message);
+    }
+    EXPECT_EQ(host::KeyCodeOfName("f10"), VK_F10);
+    EXPECT_EQ(host::KeyCodeOfName("VK_APPS"), VK_APPS);
+    EXPECT_EQ(host::KeyCodeOfName("q"), 'Q');
+    EXPECT_EQ(host::KeyCodeOfName("NOPE"), 0);
+}
+
+TEST_F(CoreTest, ScriptDrivesTheProgramsOwnMessageLoop) {
+    const HWND top = MakeTop(200, 100);
+    SetFocus(top);
+    std::string error;
+    auto script = host::ParseScript("type ab\nwait 20\nclick 5 6\nkey shift+F10\nclipboard hi there\n", error);
+    ASSERT_TRUE(script.has_value()) << error;
+    host::ScriptRunner runner(host, std::move(*script));
+    desktop.SetIdleHandler([&runner] { return runner.Step(); });
+    SetTimer(top, 9, 5, nullptr);
+    rec.log.clear();
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    std::string typed;
+    for (const auto& r : rec.log) {
+        if (r.hwnd == top && r.message == WM_CHAR) typed += static_cast<char>(r.wParam);
+    }
+    EXPECT_EQ(typed, "ab");
+    EXPECT_EQ(rec.Count(top, WM_TIMER), 4);  // every tick of the 20 ms wait
+    EXPECT_EQ(host.NowMs(), 20u);
+    ASSERT_NE(rec.Last(top, WM_LBUTTONDOWN), nullptr);
+    EXPECT_EQ(GET_X_LPARAM(rec.Last(top, WM_LBUTTONDOWN)->lParam), 5);
+    EXPECT_EQ(rec.Count(top, WM_CONTEXTMENU), 1);
+    ASSERT_EQ(host.ClipboardItems().size(), 1u);
+    EXPECT_TRUE(runner.Errors().empty());
+}
+
+TEST_F(CoreTest, RunForDeliversEveryTimerTick) {
+    const HWND top = MakeTop();
+    SetTimer(top, 1, 5, nullptr);
+    host::RunFor(host, 52);
+    EXPECT_EQ(rec.Count(top, WM_TIMER), 10);
+    EXPECT_EQ(host.NowMs(), 52u);
+}
+
+TEST_F(CoreTest, SelfCheckPaintsChecksAndSavesASnapshot) {
+    const std::string path = std::string(CORVANE_BINARY_DIR) + "/core_selfcheck_test.png";
+    std::remove(path.c_str());
+    EXPECT_EQ(host::RunSelfCheck(host, path), 0);
+    std::string error;
+    const std::optional<host::Image> image = host::ReadPng(path, &error);
+    ASSERT_TRUE(image.has_value()) << error;
+    EXPECT_EQ(image->width, 160);
+    EXPECT_EQ(image->height, 100);
+    EXPECT_EQ(image->At(10, 10), 0xC80000u);
+    EXPECT_EQ(image->At(150, 90), 0xF0F000u);
+}
+
+}  // namespace
