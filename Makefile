@@ -26,3 +26,19 @@ bench: setup
 
 clean:
 	rm -rf $(BUILD_DIR) build-bench
+
+# Robustness: the whole test suite under the address and undefined-behaviour sanitizers,
+# and bounded runs of the fuzz targets (FUZZ_SECONDS each, clang with libFuzzer).
+SANITIZE_JOBS ?= 4
+FUZZ_SECONDS ?= 60
+.PHONY: test-sanitize fuzz
+
+test-sanitize: setup
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_GTK=OFF \
+		-DCORVANE_SANITIZE=address,undefined >/dev/null
+	@cmake --build build-asan -j $(SANITIZE_JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --test-dir build-asan --output-on-failure -j $(SANITIZE_JOBS)
+
+fuzz: setup
+	@scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)

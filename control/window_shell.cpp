@@ -38,27 +38,27 @@ BEGIN_MESSAGE_MAP(CCorvaneBase, CWnd)
 END_MESSAGE_MAP()
 
 void CCorvaneBase::RegisterWindowClasses() {
-    struct ClassSpec {
+    struct WindowClassEntry {
         LPCSTR name;
         WNDPROC procedure;
     };
-    const ClassSpec classes[] = {
+    const WindowClassEntry classes[] = {
         {CLASS_NAME, ::DefWindowProcA},
         {CUSTOM_CLASS_NAME, &CCorvaneBase::CustomControlWndProc},
     };
     HINSTANCE instance = AfxGetInstanceHandle();
-    for (const ClassSpec& spec : classes) {
+    for (const WindowClassEntry& entry : classes) {
         WNDCLASSA existing;
-        if (::GetClassInfoA(instance, spec.name, &existing)) {
+        if (::GetClassInfoA(instance, entry.name, &existing)) {
             continue;
         }
         WNDCLASSA wc;
         std::memset(&wc, 0, sizeof wc);
         wc.style = CLASS_STYLE;
-        wc.lpfnWndProc = spec.procedure;
+        wc.lpfnWndProc = entry.procedure;
         wc.hInstance = instance;
         wc.hCursor = ::LoadCursorA(nullptr, IDC_IBEAM);
-        wc.lpszClassName = spec.name;
+        wc.lpszClassName = entry.name;
         if (!AfxRegisterClass(&wc)) {
             AfxThrowResourceException();
         }

@@ -47,6 +47,12 @@ INT_PTR CDialog::DoModal() {
         if (CWnd* main = AfxGetMainWnd()) owner = main->GetSafeHwnd();
     }
     if (owner) owner = ::GetAncestorTopLevel(owner);
+    // While another modal dialog runs, its owner is disabled and the dialog itself is the
+    // window the user works in: a dialog opened from it belongs to it.
+    if (owner && !::IsWindowEnabled(owner)) {
+        HWND active = ::GetActiveWindow();
+        if (active && active != owner && ::IsWindowEnabled(active)) owner = active;
+    }
     const bool reenableOwner = owner && ::IsWindowEnabled(owner);
     HWND focusBefore = ::GetFocus();
 

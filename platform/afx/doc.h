@@ -76,6 +76,7 @@ protected:
 
 private:
     friend class CDocTemplate;
+    friend class CSingleDocTemplate;
     // Loads the document from bytes already read; false when its Serialize failed, after the
     // document was given back its own earlier contents.
     bool LoadFromBytes(const std::string& bytes, LPCSTR pathName, std::string& reason);

@@ -147,7 +147,12 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR pathName, BOOL makeVisibl
     }
 
     if (!frame) {
+        // A view made and lost during a failed frame creation must not take the document
+        // with it; the document is dealt with here.
+        const BOOL autoDelete = doc->m_bAutoDelete;
+        doc->m_bAutoDelete = FALSE;
         frame = CreateNewFrame(doc, nullptr);
+        doc->m_bAutoDelete = autoDelete;
         if (!frame) {
             if (created) {
                 m_pOnlyDoc = nullptr;

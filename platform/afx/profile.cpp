@@ -235,4 +235,16 @@ bool ProfileStore::RemoveSection(const std::string& section) {
     return Save();
 }
 
+bool ProfileStore::ReplaceSection(const std::string& section,
+                                  const std::vector<std::pair<std::string, std::string>>& entries) {
+    Section* s = FindSection(section);
+    if (!s) {
+        sections.push_back({section, {}});
+        s = &sections.back();
+    }
+    s->entries.clear();
+    for (const auto& [name, value] : entries) s->entries.push_back({name, value});
+    return Save();
+}
+
 }  // namespace afx

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace afx {
@@ -37,6 +38,9 @@ public:
     // Removes one entry, or a whole section, and writes the file.
     bool RemoveEntry(const std::string& section, const std::string& entry);
     bool RemoveSection(const std::string& section);
+    // Replaces a whole section with the given entries (name, value) and writes the file once.
+    bool ReplaceSection(const std::string& section,
+                        const std::vector<std::pair<std::string, std::string>>& entries);
 
     // The file's text for the current contents, and the parser for it (lines that do not
     // parse are skipped).

@@ -78,8 +78,9 @@ void CRecentFileList::ReadList(const afx::ProfileStore& profile) {
 }
 
 void CRecentFileList::WriteList(afx::ProfileStore& profile) const {
-    profile.RemoveSection(section);
-    for (int i = 0; i < GetCount(); ++i) profile.WriteString(section, EntryName(i), paths[static_cast<std::size_t>(i)]);
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < GetCount(); ++i) entries.emplace_back(EntryName(i), paths[static_cast<std::size_t>(i)]);
+    profile.ReplaceSection(section, entries);
 }
 
 std::string CRecentFileList::MenuText(int index) const {

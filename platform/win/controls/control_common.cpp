@@ -1,4 +1,6 @@
 // Helpers shared by the standard controls.
+#include <cctype>
+
 #include "platform/win/controls/control_classes.h"
 #include "platform/win/message.h"
 #include "platform/win/metrics.h"
@@ -13,6 +15,18 @@ std::string WindowText(HWND hwnd) {
     const int got = GetWindowTextA(hwnd, s.data(), n + 1);
     s.resize(static_cast<std::size_t>(got > 0 ? got : 0));
     return s;
+}
+
+char MnemonicOf(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+    }
+    return 0;
 }
 
 void NotifyParent(HWND hwnd, WORD code) {

@@ -143,7 +143,7 @@ LRESULT StatusProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(d->font);
+        return reinterpret_cast<LRESULT>(FontOf(*d));  // the font the panes are drawn with
     case WM_SETTEXT:
         d->panes[0].text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         InvalidateRect(hwnd, nullptr, FALSE);

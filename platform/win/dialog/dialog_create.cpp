@@ -133,7 +133,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogResource& t, HWND parent
             if (IsWindow(dlg)) DestroyWindow(dlg);
             return nullptr;
         }
-        SendMessageA(ctl, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        // Only a template that names a font hands it to its controls.
+        if (t.style & DS_SETFONT) SendMessageA(ctl, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (!defaultFound && (SendMessageA(ctl, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
             state = FindDialog(dlg);
             if (state) state->defaultId = item.id;

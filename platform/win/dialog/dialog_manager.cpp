@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/controls/control_classes.h"
 #include "platform/win/dialog.h"
 #include "platform/win/dialog/dialog_state.h"
 #include "platform/win/input.h"
@@ -37,26 +38,6 @@ HWND DirectChild(HWND dlg, HWND hwnd) {
     return hwnd;
 }
 
-std::string TextOf(HWND hwnd) {
-    const int n = GetWindowTextLengthA(hwnd);
-    std::string s(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
-    const int got = GetWindowTextA(hwnd, s.data(), n + 1);
-    s.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return s;
-}
-
-char MnemonicOf(const std::string& text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
-    }
-    return 0;
-}
-
 // A control whose text has the mnemonic: a button is pressed, a static label hands the focus
 // to the next tab stop after it, anything else takes the focus.
 bool ActivateMnemonic(HWND dlg, char ch) {
@@ -69,7 +50,7 @@ bool ActivateMnemonic(HWND dlg, char ch) {
         const LRESULT code = SendMessageA(ctl, WM_GETDLGCODE, 0, 0);
         if (code & DLGC_STATIC) {
             if (StyleOf(ctl) & SS_NOPREFIX) continue;
-            if (MnemonicOf(TextOf(ctl)) != wanted) continue;
+            if (win::controls::MnemonicOf(win::controls::WindowText(ctl)) != wanted) continue;
             for (std::size_t j = i + 1; j < list.size(); ++j) {
                 if ((StyleOf(list[j]) & WS_TABSTOP) && Reachable(list[j])) {
                     FocusControl(dlg, list[j], true);
@@ -79,7 +60,7 @@ bool ActivateMnemonic(HWND dlg, char ch) {
             return true;
         }
         if (code & (DLGC_WANTCHARS | DLGC_HASSETSEL)) continue;  // edit fields show no mnemonics
-        if (MnemonicOf(TextOf(ctl)) != wanted) continue;
+        if (win::controls::MnemonicOf(win::controls::WindowText(ctl)) != wanted) continue;
         FocusControl(dlg, ctl, true);
         if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) SendMessageA(ctl, BM_CLICK, 0, 0);
         return true;

@@ -11,9 +11,6 @@
 #include "platform/win/window.h"
 
 namespace win::dialog {
-
-DialogState* TakePendingDialogState();
-
 namespace {
 
 // The window data slot; empty for windows that are not dialogs.
@@ -21,7 +18,7 @@ struct DialogSlot {
     std::unique_ptr<DialogState> state;
 };
 
-LRESULT CALLBACK_DialogClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT DialogClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefDlgProcA(hwnd, msg, wParam, lParam);
 }
 
@@ -74,7 +71,7 @@ void EnsureDialogClass() {
     if (GetClassInfoA(nullptr, DIALOG_CLASS, &existing)) return;
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS | CS_SAVEBITS;
-    wc.lpfnWndProc = CALLBACK_DialogClassProc;
+    wc.lpfnWndProc = DialogClassProc;
     wc.cbWndExtra = DLGWINDOWEXTRA;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = DIALOG_CLASS;

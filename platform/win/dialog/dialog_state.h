@@ -32,6 +32,10 @@ DialogState* FindDialog(HWND hwnd);
 DialogState* AttachDialog(HWND hwnd);
 void DetachDialog(HWND hwnd);
 
+// The state a dialog window being created takes on at its first message (null when no
+// creation is under way); taking it clears it.
+DialogState* TakePendingDialogState();
+
 // The window class of dialogs, registered in the current desktop on first use.
 inline constexpr const char* DIALOG_CLASS = "#32770";
 void EnsureDialogClass();

@@ -1,6 +1,5 @@
 // Menus as data: creation, items, states and lookups by position or by command id.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "platform/win/menu.h"
@@ -82,18 +81,6 @@ std::string LabelPart(const std::string& text) { return text.substr(0, text.find
 std::string AcceleratorPart(const std::string& text) {
     const auto tab = text.find('\t');
     return tab == std::string::npos ? std::string() : text.substr(tab + 1);
-}
-
-char Mnemonic(const std::string& text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
-    }
-    return 0;
 }
 
 }  // namespace win::menu

@@ -67,7 +67,5 @@ HMENU WindowMenu(HWND hwnd);
 // The text shown for an item: the part before "\t", and the accelerator column after it.
 std::string LabelPart(const std::string& text);
 std::string AcceleratorPart(const std::string& text);
-// The mnemonic letter of a text (the character after a single '&'), lower-cased; 0 if none.
-char Mnemonic(const std::string& text);
 
 }  // namespace win::menu

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/win/controls/control_classes.h"
 #include "platform/win/gdi.h"
 #include "platform/win/input.h"
 #include "platform/win/internal/extension.h"
@@ -292,7 +293,7 @@ private:
         if (m == nullptr) return false;
         for (int i = 0; i < static_cast<int>(m->items.size()); ++i) {
             const MenuItem& item = m->items[static_cast<std::size_t>(i)];
-            if (Mnemonic(item.text) != ch) continue;
+            if (win::controls::MnemonicOf(item.text) != ch) continue;
             SelectBar(i, false);
             if (item.popup) SelectBar(i, true, true);
             else Choose(item);
@@ -313,7 +314,7 @@ private:
         if (m == nullptr) return;
         for (int i = 0; i < static_cast<int>(m->items.size()); ++i) {
             const MenuItem& item = m->items[static_cast<std::size_t>(i)];
-            if (item.IsSeparator() || Mnemonic(item.text) != ch) continue;
+            if (item.IsSeparator() || win::controls::MnemonicOf(item.text) != ch) continue;
             Select(li, i, false);
             if (item.popup) OpenSubmenu(li, true);
             else Choose(item);

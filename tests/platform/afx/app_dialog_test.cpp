@@ -263,3 +263,70 @@ TEST_F(DialogTest, TextFieldsShowAndReadBackStrings) {
 
 }  // namespace
 }  // namespace afxtest
+
+namespace afxtest {
+namespace {
+
+constexpr UINT ID_OPEN_NESTED = 1234;
+
+// A dialog opened from another one without a parent belongs to it: the outer dialog is
+// disabled while the inner one runs and enabled again afterwards.
+class CInnerDlg : public CDialog {
+public:
+    explicit CInnerDlg(HWND outerWindow) : CDialog(IDD_NUMBERS), outer(outerWindow) {}
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        outerEnabled = ::IsWindowEnabled(outer) != FALSE;
+        owner = ::GetWindow(m_hWnd, GW_OWNER);
+        PostMessage(WM_COMMAND, IDOK);
+        return TRUE;
+    }
+    HWND outer;
+    bool outerEnabled = true;
+    HWND owner = nullptr;
+};
+
+class COuterDlg : public CDialog {
+public:
+    COuterDlg() : CDialog(IDD_NUMBERS) {}
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        PostMessage(WM_COMMAND, ID_OPEN_NESTED);
+        return TRUE;
+    }
+    void OnOpenNested() {
+        CInnerDlg inner(m_hWnd);
+        innerResult = inner.DoModal();
+        innerSawOuterEnabled = inner.outerEnabled;
+        innerOwner = inner.owner;
+        outerEnabledAfter = IsWindowEnabled() != FALSE;
+        self = m_hWnd;
+        EndDialog(IDOK);
+    }
+    INT_PTR innerResult = 0;
+    bool innerSawOuterEnabled = true;
+    bool outerEnabledAfter = false;
+    HWND innerOwner = nullptr;
+    HWND self = nullptr;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(COuterDlg, CDialog)
+    ON_COMMAND(ID_OPEN_NESTED, OnOpenNested)
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, ADialogOpenedFromADialogBelongsToIt) {
+    ASSERT_TRUE(Start());
+    COuterDlg outer;
+    EXPECT_EQ(outer.DoModal(), IDOK);
+    EXPECT_EQ(outer.innerResult, IDOK);
+    EXPECT_FALSE(outer.innerSawOuterEnabled);
+    EXPECT_EQ(outer.innerOwner, outer.self);
+    EXPECT_TRUE(outer.outerEnabledAfter);
+    EXPECT_TRUE(Frame()->IsWindowEnabled());
+}
+
+}  // namespace
+}  // namespace afxtest

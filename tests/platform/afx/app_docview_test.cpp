@@ -270,3 +270,21 @@ TEST_F(DocViewTest, TheSavePromptIsAnsweredFromTheKeyboard) {
 
 }  // namespace
 }  // namespace afxtest
+
+namespace afxtest {
+namespace {
+
+TEST_F(DocViewTest, UpdateAllViewsRepaintsEveryViewButTheSender) {
+    ASSERT_TRUE(Start());
+    View()->UpdateWindow();
+    const int before = TheJournal().draws;
+    Doc()->UpdateAllViews(View());
+    View()->UpdateWindow();
+    EXPECT_EQ(TheJournal().draws, before);
+    Doc()->UpdateAllViews(nullptr);
+    View()->UpdateWindow();
+    EXPECT_EQ(TheJournal().draws, before + 1);
+}
+
+}  // namespace
+}  // namespace afxtest

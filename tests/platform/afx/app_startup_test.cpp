@@ -126,3 +126,38 @@ TEST_F(StartupTest, AQuitWithTheWindowStillOpenOffersToSaveFirst) {
 
 }  // namespace
 }  // namespace afxtest
+
+namespace afxtest {
+
+// A frame that gives up in WM_CREATE after its view was made.
+class CFailingFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CFailingFrame)
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg int OnCreate(LPCREATESTRUCT cs) {
+        if (CFrameWnd::OnCreate(cs) == -1) return -1;
+        return -1;
+    }
+};
+IMPLEMENT_DYNCREATE(CFailingFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(CFailingFrame, CFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+namespace {
+
+TEST_F(StartupTest, AFrameThatCannotBeCreatedIsReportedAndLeavesNothingBehind) {
+    app->AddDocTemplate(new CSingleDocTemplate(128, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CFailingFrame),
+                                               RUNTIME_CLASS(CTestView)));
+    CCommandLineInfo info;
+    EXPECT_FALSE(app->ProcessShellCommand(info));
+    EXPECT_EQ(app->m_pMainWnd, nullptr);
+    EXPECT_EQ(TheJournal().documentsMade, 1);
+    EXPECT_EQ(TheJournal().viewsMade, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The main window could not be created.");
+    EXPECT_TRUE(app->GetFirstDocTemplate()->GetDocuments().empty());
+}
+
+}  // namespace
+}  // namespace afxtest

@@ -161,6 +161,21 @@ TEST_F(AfxCommandTest, MenuUpdateGraysUnservedItemsAndAppliesUpdateHandlers) {
     EXPECT_NE(popup.GetMenuState(ID_ALPHA, MF_BYCOMMAND) & MF_CHECKED, 0u);
 }
 
+TEST_F(AfxCommandTest, UpdateOfAWindowItemEnablesTheWindowAndSetsItsText) {
+    CCmdUI ui;
+    ui.m_nID = ID_UNSERVED;
+    ui.m_pOther = CWnd::FromHandle(child);
+    ui.DoUpdate(&target, TRUE);
+    EXPECT_FALSE(IsWindowEnabled(child));  // no handler anywhere
+    ui.m_nID = ID_BETA;
+    ui.DoUpdate(&target, TRUE);
+    EXPECT_TRUE(IsWindowEnabled(child));
+    ui.SetText("pane");
+    char text[16] = {};
+    GetWindowTextA(child, text, sizeof text);
+    EXPECT_STREQ(text, "pane");
+}
+
 // PreTranslateMessage walk from the window of the message up its parents.
 class CFilter : public CWnd {
 public:

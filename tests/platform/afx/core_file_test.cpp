@@ -124,6 +124,30 @@ TEST_F(AfxFileTest, WritingIntoAReadOnlyFolderRaisesAccessDenied) {
     fs::permissions(dir / "locked", fs::perms::owner_all);
 }
 
+TEST_F(AfxFileTest, AFullDiskIsReportedWhenTheBytesCannotBeWritten) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    CFile small("/dev/full", CFile::modeWrite);
+    small.Write("abc", 3);  // buffered so far
+    try {
+        small.Close();
+        FAIL() << "a failed write went unreported";
+    } catch (CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::diskFull);
+        EXPECT_EQ(e.m_strFileName, "/dev/full");
+    }
+    CFile large("/dev/full", CFile::modeWrite);
+    const std::string block(1 << 20, 'x');
+    try {
+        large.Write(block.data(), static_cast<UINT>(block.size()));
+        FAIL() << "a failed write went unreported";
+    } catch (CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::diskFull);
+    }
+    large.Abort();
+}
+
 TEST_F(AfxFileTest, ArchiveStoresAndLoadsRawBytesInItsDirectionOnly) {
     const std::string path = PathOf("doc.bin");
     {

@@ -283,6 +283,28 @@ TEST_F(AfxCoreTest, SubclassDlgItemAndTheTextMembers) {
     EXPECT_EQ(control.m_hWnd, nullptr);
 }
 
+TEST_F(AfxCoreTest, MessageToDescendantsReachesChildrenOrTheWholeTree) {
+    HWND top = MakePlainTop();
+    HWND a = MakePlainChild(top, 1, RECT{0, 0, 80, 40});
+    HWND b = MakePlainChild(top, 2);
+    HWND grandchild = MakePlainChild(a, 3);
+    CWnd* wnd = CWnd::FromHandle(top);
+    constexpr UINT PROBE = WM_USER + 300;
+    wnd->SendMessageToDescendants(PROBE, 0, 0, FALSE);
+    EXPECT_EQ(plain.Count(a, PROBE) + plain.Count(b, PROBE), 2);
+    EXPECT_EQ(plain.Count(grandchild, PROBE), 0);
+    EXPECT_EQ(plain.Count(top, PROBE), 0);
+    wnd->SendMessageToDescendants(PROBE, 0, 0, TRUE);
+    EXPECT_EQ(plain.Count(grandchild, PROBE), 1);
+    CWnd permanent;
+    ASSERT_TRUE(permanent.Attach(b));
+    wnd->SendMessageToDescendants(PROBE, 0, 0, TRUE, TRUE);  // only windows with objects
+    EXPECT_EQ(plain.Count(b, PROBE), 3);
+    EXPECT_EQ(plain.Count(a, PROBE), 2);
+    permanent.Detach();
+    DestroyWindow(top);
+}
+
 // The pattern of a custom-control class: its procedure makes an object at WM_NCCREATE and
 // subclasses the window with it; the object then serves every later message.
 Lifecycle* customLife = nullptr;

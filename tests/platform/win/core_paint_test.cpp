@@ -101,3 +101,23 @@ TEST_F(CoreTest, MovingAChildRepaintsWhereItWasAndSendsMoveAndSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CoreTest, FrameChangeRecalculatesTheClientAreaAndSendsSize) {
+    const HWND top = MakeTop(100, 60);
+    const HWND child = MakeChild(top, 1, RECT{0, 0, 40, 30});
+    rec.log.clear();
+    SetWindowLongA(child, GWL_STYLE, GetWindowLongA(child, GWL_STYLE) | WS_BORDER);
+    SetWindowPos(child, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(rec.Count(child, WM_NCCALCSIZE), 1);
+    const coretest::Received* size = rec.Last(child, WM_SIZE);
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(LOWORD(size->lParam), 38);
+    EXPECT_EQ(HIWORD(size->lParam), 28);
+    EXPECT_EQ(rec.Count(child, WM_MOVE), 0);
+    win::PumpPending();
+    EXPECT_EQ(host.PixelAt(win::SurfaceOf(top), 0, 0), 0x000000u);  // the new frame is drawn
+}
+
+}  // namespace

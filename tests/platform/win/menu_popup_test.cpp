@@ -197,3 +197,25 @@ TEST_F(MenuBar, ClickOnTheBarOpensTheDropDownAndAClickChooses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, BarWrapsIntoMoreRowsWhenTheWindowIsNarrow) {
+    const HMENU bar = CreateMenu();
+    for (const char* text : {"&File", "&Edit", "&View", "&Help", "&Test Controls"}) AppendMenuA(bar, MF_STRING, 1, text);
+    const HWND wide = MakeFrame(bar, 400, 200);
+    RECT client{}, window{};
+    GetClientRect(wide, &client);
+    GetWindowRect(wide, &window);
+    const int oneRow = (window.bottom - window.top) - client.bottom;
+    MoveWindow(wide, 40, 40, 120, 200, TRUE);
+    GetClientRect(wide, &client);
+    GetWindowRect(wide, &window);
+    EXPECT_GE((window.bottom - window.top) - client.bottom, oneRow + GetSystemMetrics(SM_CYMENU));
+    // A press on the bar hits it, wherever it wraps.
+    POINT origin{0, 0};
+    ClientToScreen(wide, &origin);
+    EXPECT_EQ(SendMessageA(wide, WM_NCHITTEST, 0, MAKEPOINTLPARAM(origin.x + 5, origin.y - 3)), HTMENU);
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// The benchmark groups, registered by main in the order they run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace bench {
+
+// "1KiB", "1MiB", "1GiB", ...
+std::string SizeName(std::uint64_t bytes);
+
+void RegisterMemoryBenchmarks();    // peak memory after opening a file (runs first)
+void RegisterControlBenchmarks();   // paint, Page Down, copy, paste
+void RegisterDocumentBenchmarks();  // typed digit, open, save, start-up
+
+}  // namespace bench

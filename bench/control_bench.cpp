@@ -1,0 +1,160 @@
+// The control alone: full repaints and Page Down at three data sizes, and the clipboard's
+// copy and paste of 64 MiB against the plain loops that bound them.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "bench/benchmarks.h"
+#include "bench/control_rig.h"
+#include "platform/host/host.h"
+
+namespace bench {
+
+namespace {
+
+constexpr int WIDTH = 1920;
+constexpr int HEIGHT = 1080;
+constexpr std::uint64_t CLIP_BYTES = 64 * MiB;
+
+// The address the view is moved to: the middle of the data, where neither end is in view.
+std::uint32_t MiddleOf(std::uint64_t bytes) {
+    return static_cast<std::uint32_t>((bytes / 2) & ~std::uint64_t{0xFFF});
+}
+
+// A control bound to `bytes` zero-cost bytes, patterned around the middle, with a highlighted
+// section and a selection in view.
+struct PaintScene {
+    LazyBuffer buffer;
+    ControlRig rig{WIDTH, HEIGHT};
+
+    explicit PaintScene(std::uint64_t bytes) : buffer(bytes) {
+        const std::uint32_t mid = MiddleOf(bytes);
+        const std::size_t from = mid >= 64 * KiB ? mid - 64 * KiB : 0;
+        const std::size_t to = std::min<std::size_t>(bytes, mid + 256 * KiB);
+        FillPattern(buffer.Data(), from, to);
+        rig.Bind(buffer.Data(), static_cast<std::uint32_t>(bytes));
+        CCorvaneBase& c = rig.Control();
+        c.HighlightRange(mid + 64, mid + 700, true, false);
+        c.SelectRange(mid + 1000, mid + 1500, false, true);
+        rig.Focus();
+        rig.Repaint();
+    }
+};
+
+void Paint(benchmark::State& state, std::uint64_t bytes) {
+    PaintScene scene(bytes);
+    for (auto _ : state) {
+        scene.rig.Repaint();
+    }
+}
+
+void PageDown(benchmark::State& state, std::uint64_t bytes) {
+    PaintScene scene(bytes);
+    CCorvaneBase& c = scene.rig.Control();
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.SelectRange(CCorvaneBase::NO_ADDRESS, CCorvaneBase::NO_ADDRESS, false, false);
+        c.PlaceCaret(0, true);
+        c.SetTopRow(0, true);
+        scene.rig.Repaint();
+        state.ResumeTiming();
+        for (int press = 0; press < 1000; ++press) {
+            scene.rig.host.PressKey(VK_NEXT, 0, {}, scene.rig.Surface());
+            win::PumpPending();
+        }
+    }
+}
+
+std::vector<std::uint8_t> ClipSource() {
+    std::vector<std::uint8_t> bytes(CLIP_BYTES);
+    FillPattern(bytes.data(), 0, bytes.size());
+    return bytes;
+}
+
+void Copy(benchmark::State& state) {
+    std::vector<std::uint8_t> bytes = ClipSource();
+    ControlRig rig(WIDTH, HEIGHT);
+    rig.Bind(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    rig.Control().SelectRange(0, static_cast<std::uint32_t>(bytes.size() - 1), false, true);
+    win::PumpPending();
+    for (auto _ : state) {
+        rig.Control().CmdCopy();
+    }
+    std::size_t offered = 0;
+    for (const host::ClipboardItem& item : rig.host.ClipboardItems()) offered += item.bytes.size();
+    if (offered < 4 * CLIP_BYTES) state.SkipWithError("the copy did not reach the clipboard");
+}
+
+// What a copy has to do at least: one pass formatting three characters per byte, in rows.
+void HexDumpLoop(benchmark::State& state) {
+    std::vector<std::uint8_t> bytes = ClipSource();
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    constexpr std::size_t ROW = 16;
+    for (auto _ : state) {
+        std::string text;
+        text.reserve(bytes.size() * 3 + bytes.size() / ROW * 2 + 2);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            text.push_back(DIGITS[bytes[i] >> 4]);
+            text.push_back(DIGITS[bytes[i] & 0xF]);
+            text.push_back((i + 1) % ROW == 0 ? '\n' : ' ');
+        }
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+void Memcpy(benchmark::State& state) {
+    std::vector<std::uint8_t> bytes = ClipSource();
+    std::vector<std::uint8_t> target(bytes.size(), 1);
+    for (auto _ : state) {
+        std::memcpy(target.data(), bytes.data(), bytes.size());
+        benchmark::ClobberMemory();
+    }
+}
+
+void Paste(benchmark::State& state) {
+    std::vector<std::uint8_t> bytes(CLIP_BYTES, 0);
+    ControlRig rig(WIDTH, HEIGHT);
+    rig.Bind(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    std::vector<std::uint8_t> block(CLIP_BYTES + 4);
+    const auto n = static_cast<std::uint32_t>(CLIP_BYTES);
+    block[0] = static_cast<std::uint8_t>(n);
+    block[1] = static_cast<std::uint8_t>(n >> 8);
+    block[2] = static_cast<std::uint8_t>(n >> 16);
+    block[3] = static_cast<std::uint8_t>(n >> 24);
+    FillPattern(block.data(), 4, block.size());
+    rig.host.SetClipboard({host::ClipboardItem{"BinaryData", block}});
+    rig.Focus();
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.Control().PlaceCaret(0, true);
+        state.ResumeTiming();
+        rig.Control().CmdPaste();
+    }
+    if (std::memcmp(bytes.data(), block.data() + 4, bytes.size()) != 0) {
+        state.SkipWithError("the paste did not write the clipboard's bytes");
+    }
+}
+
+}  // namespace
+
+void RegisterControlBenchmarks() {
+    using benchmark::kMillisecond;
+    for (const std::uint64_t bytes : {KiB, MiB, GiB}) {
+        const std::string size = SizeName(bytes);
+        benchmark::RegisterBenchmark(("paint/" + size).c_str(), Paint, bytes)
+            ->Unit(kMillisecond)->MinTime(1.0)->UseRealTime();
+    }
+    for (const std::uint64_t bytes : {KiB, GiB}) {
+        benchmark::RegisterBenchmark(("pagedown_x1000/" + SizeName(bytes)).c_str(), PageDown, bytes)
+            ->Unit(kMillisecond)->Iterations(3)->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("copy_64MiB", Copy)->Unit(kMillisecond)->Iterations(3)->UseRealTime();
+    benchmark::RegisterBenchmark("hexdump_loop_64MiB", HexDumpLoop)->Unit(kMillisecond)->Iterations(3)->UseRealTime();
+    benchmark::RegisterBenchmark("memcpy_64MiB", Memcpy)->Unit(kMillisecond)->Iterations(10)->UseRealTime();
+    benchmark::RegisterBenchmark("paste_64MiB", Paste)->Unit(kMillisecond)->Iterations(5)->UseRealTime();
+}
+
+}  // namespace bench

@@ -1,0 +1,236 @@
+// The application as a whole: a typed digit on its road through the view and the document,
+// opening and saving files through the document against the raw system calls, start-up to
+// the first frame, and the peak memory an opened file costs.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+
+#include "bench/app_rig.h"
+#include "bench/bench_support.h"
+#include "bench/benchmarks.h"
+#include "platform/afx/ids.h"
+
+namespace bench {
+
+namespace {
+
+// Skips the case when the machine lacks the room; true when it may run.
+bool RoomFor(benchmark::State& state, std::uint64_t bytes, double memory, double disk) {
+    const std::string reason = ShortOfRoom(bytes, memory, disk);
+    if (reason.empty()) return true;
+    state.SkipWithError(reason.c_str());
+    return false;
+}
+
+void TypedDigit(benchmark::State& state) {
+    const auto file = PatternFile(MiB);
+    AppRig rig;
+    if (!rig.Start({file.string()})) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    rig.Maximise();
+    ::SetFocus(rig.Control());
+    win::PumpPending();
+    CCorvaneBase& control = rig.View()->hexControl;
+    std::uint32_t address = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Stay well inside the data, so that every digit writes and moves the caret.
+        if (++address > 4096) address = 0;
+        control.PlaceCaret(address, true);
+        win::PumpPending();
+        state.ResumeTiming();
+        ::SendMessageA(rig.Control(), WM_CHAR, '7', 0);
+        win::PumpPending();
+    }
+    if (!rig.Doc()->IsModified()) state.SkipWithError("the digit did not reach the document");
+}
+
+// The reference of the typed digit: the repaint alone, in the same window.
+void AppRepaint(benchmark::State& state) {
+    const auto file = PatternFile(MiB);
+    AppRig rig;
+    if (!rig.Start({file.string()})) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    rig.Maximise();
+    ::SetFocus(rig.Control());
+    win::PumpPending();
+    for (auto _ : state) {
+        ::InvalidateRect(rig.Control(), nullptr, FALSE);
+        win::PumpPending();
+    }
+}
+
+void Open(benchmark::State& state, std::uint64_t bytes) {
+    if (!RoomFor(state, bytes, 3.0, 1.0)) return;
+    const auto file = PatternFile(bytes);
+    WarmFile(file);
+    AppRig rig;
+    if (!rig.Start()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.Command(ID_FILE_NEW);
+        state.ResumeTiming();
+        rig.App().OpenDocumentFile(file.c_str());
+        win::PumpPending();
+    }
+    if (rig.Doc()->bufferLength != bytes) state.SkipWithError(("not opened: " + rig.LastMessage()).c_str());
+}
+
+// What an open has to do at least: one block of the file's size and one read() into it.
+void RawRead(benchmark::State& state, std::uint64_t bytes) {
+    if (!RoomFor(state, bytes, 1.5, 1.0)) return;
+    const auto file = PatternFile(bytes);
+    WarmFile(file);
+    for (auto _ : state) {
+        std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[bytes]);
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        std::uint64_t done = 0;
+        while (done < bytes) {
+            const ssize_t n = ::read(fd, block.get() + done, bytes - done);
+            if (n <= 0) break;
+            done += static_cast<std::uint64_t>(n);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(block.get());
+        if (done != bytes) state.SkipWithError("short read");
+    }
+}
+
+void Save(benchmark::State& state, std::uint64_t bytes) {
+    if (!RoomFor(state, bytes, 3.0, 3.0)) return;
+    const auto file = PatternFile(bytes);
+    const auto target = ScratchDir() / "saved.bin";
+    AppRig rig;
+    if (!rig.Start({file.string()}) || rig.Doc()->bufferLength != bytes) {
+        state.SkipWithError(("the file did not open: " + rig.LastMessage()).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!rig.Doc()->OnSaveDocument(target.c_str())) {
+            state.SkipWithError(("the save failed: " + rig.LastMessage()).c_str());
+            break;
+        }
+    }
+    std::filesystem::remove(target);
+}
+
+// What a durable save has to do at least: write() the bytes and fsync() them.
+void RawWrite(benchmark::State& state, std::uint64_t bytes) {
+    if (!RoomFor(state, bytes, 1.5, 2.0)) return;
+    std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[bytes]);
+    FillPattern(block.get(), 0, bytes);
+    const auto target = ScratchDir() / "written.bin";
+    for (auto _ : state) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        std::uint64_t done = 0;
+        while (done < bytes) {
+            const ssize_t n = ::write(fd, block.get() + done, bytes - done);
+            if (n <= 0) break;
+            done += static_cast<std::uint64_t>(n);
+        }
+        ::fsync(fd);
+        ::close(fd);
+        if (done != bytes) state.SkipWithError("short write");
+    }
+    std::filesystem::remove(target);
+}
+
+void StartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        auto rig = std::make_unique<AppRig>();
+        const bool started = rig->Start();
+        state.PauseTiming();
+        rig.reset();  // torn down untimed
+        state.ResumeTiming();
+        if (!started) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+    }
+}
+
+// The reference of start-up: a bare top-level window of the frame's default size created,
+// painted and presented on a fresh desktop.
+void BareWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        auto host = std::make_unique<host::HeadlessHost>(host::Rect{0, 0, 1920, 1200});
+        auto desktop = std::make_unique<win::Desktop>(*host);
+        HWND w = ::CreateWindowExA(0, "STATIC", "bare", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1024,
+                                   768, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+        win::PumpPending();
+        benchmark::DoNotOptimize(w);
+        state.PauseTiming();
+        desktop.reset();
+        host.reset();
+        state.ResumeTiming();
+    }
+}
+
+void PeakMemory(benchmark::State& state, std::uint64_t bytes) {
+    if (!RoomFor(state, bytes, 3.0, 1.0)) return;
+    const auto file = PatternFile(bytes);
+    WarmFile(file);
+    double peak = 0;
+    for (auto _ : state) {
+        AppRig rig;
+        if (!rig.Start()) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        if (!ResetPeak()) {
+            state.SkipWithError("the peak resident size cannot be reset on this system");
+            return;
+        }
+        const std::uint64_t before = ResidentBytes();
+        rig.App().OpenDocumentFile(file.c_str());
+        win::PumpPending();
+        peak = static_cast<double>(PeakResidentBytes()) - static_cast<double>(before);
+        if (rig.Doc()->bufferLength != bytes) {
+            state.SkipWithError(("not opened: " + rig.LastMessage()).c_str());
+            return;
+        }
+    }
+    state.counters["peak_bytes"] = peak;
+    RecordValue("peak_memory/" + SizeName(bytes), peak);
+}
+
+}  // namespace
+
+std::string SizeName(std::uint64_t bytes) {
+    if (bytes >= GiB && bytes % GiB == 0) return std::to_string(bytes / GiB) + "GiB";
+    if (bytes >= MiB && bytes % MiB == 0) return std::to_string(bytes / MiB) + "MiB";
+    if (bytes >= KiB && bytes % KiB == 0) return std::to_string(bytes / KiB) + "KiB";
+    return std::to_string(bytes) + "B";
+}
+
+void RegisterMemoryBenchmarks() {
+    for (const std::uint64_t bytes : {MiB, GiB}) {
+        benchmark::RegisterBenchmark(("peak_memory/" + SizeName(bytes)).c_str(), PeakMemory, bytes)
+            ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    }
+}
+
+void RegisterDocumentBenchmarks() {
+    using benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("typed_digit", TypedDigit)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseRealTime();
+    benchmark::RegisterBenchmark("app_repaint", AppRepaint)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseRealTime();
+    benchmark::RegisterBenchmark("open/1GiB", Open, GiB)->Unit(kMillisecond)->Iterations(3)->UseRealTime();
+    benchmark::RegisterBenchmark("read/1GiB", RawRead, GiB)->Unit(kMillisecond)->Iterations(3)->UseRealTime();
+    benchmark::RegisterBenchmark("save/1GiB", Save, GiB)->Unit(kMillisecond)->Iterations(2)->UseRealTime();
+    benchmark::RegisterBenchmark("write_fsync/1GiB", RawWrite, GiB)->Unit(kMillisecond)->Iterations(2)->UseRealTime();
+    benchmark::RegisterBenchmark("startup", StartUp)->Unit(kMillisecond)->Iterations(20)->UseRealTime();
+    benchmark::RegisterBenchmark("bare_window", BareWindow)->Unit(kMillisecond)->Iterations(20)->UseRealTime();
+}
+
+}  // namespace bench

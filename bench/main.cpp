@@ -1,0 +1,155 @@
+// corvane_bench: runs every benchmark, then prints each figure beside the reference measured
+// in the same run, their ratio, and the ratio the program is meant to stay within.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "bench/benchmarks.h"
+
+namespace bench {
+
+namespace {
+
+// Google Benchmark's console output, plus a record of every run's time per iteration.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            Figure& f = Figures()[run.run_name.function_name];
+            if (run.error_occurred) {
+                f.skipped = run.error_message;
+                continue;
+            }
+            f.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            f.hasTime = true;
+        }
+    }
+};
+
+constexpr double FRAME_60HZ = 1.0 / 60.0;
+
+struct Row {
+    std::string figure;     // benchmark name, or a label for a value
+    std::string reference;  // benchmark name, or "" for a constant reference
+    double constant = 0;    // the constant reference, in seconds or bytes
+    std::string referenceLabel;
+    double limit = 0;       // the ratio figure / reference must stay at or below it (0: none)
+    bool bytes = false;     // a memory figure (reference N, limit on the excess)
+};
+
+std::string Format(double v, bool bytes) {
+    char text[64];
+    if (bytes) {
+        std::snprintf(text, sizeof text, "%.1f MiB", v / MiB);
+    } else if (v >= 1.0) {
+        std::snprintf(text, sizeof text, "%.3f s", v);
+    } else if (v >= 1e-3) {
+        std::snprintf(text, sizeof text, "%.3f ms", v * 1e3);
+    } else {
+        std::snprintf(text, sizeof text, "%.1f us", v * 1e6);
+    }
+    return text;
+}
+
+bool Lookup(const std::string& name, bool bytes, double& value, std::string& why) {
+    const auto it = Figures().find(name);
+    if (it == Figures().end()) {
+        why = "not run";
+        return false;
+    }
+    if (!it->second.skipped.empty()) {
+        why = it->second.skipped;
+        return false;
+    }
+    if (bytes ? !it->second.hasValue : !it->second.hasTime) {
+        why = "not run";
+        return false;
+    }
+    value = bytes ? it->second.value : it->second.seconds;
+    return true;
+}
+
+int PrintSummary(const std::vector<Row>& rows) {
+    int missed = 0;
+    std::printf("\n%-28s %-13s %-26s %-13s %-9s %-9s %s\n", "figure", "time/value", "reference", "time/value",
+                "ratio", "target", "");
+    std::printf("%s\n", std::string(110, '-').c_str());
+    for (const Row& row : rows) {
+        double figure = 0;
+        double reference = row.constant;
+        std::string why;
+        if (!Lookup(row.figure, row.bytes, figure, why) ||
+            (!row.reference.empty() && !Lookup(row.reference, row.bytes, reference, why))) {
+            std::printf("%-28s %s\n", row.figure.c_str(), why.c_str());
+            continue;
+        }
+        const std::string refName = row.reference.empty() ? row.referenceLabel : row.reference;
+        const double ratio = reference > 0 ? figure / reference : 0;
+        std::string target = "-";
+        std::string verdict;
+        if (row.limit > 0) {
+            char text[32];
+            std::snprintf(text, sizeof text, "<= %.2f", row.limit);
+            target = text;
+            const bool met = ratio <= row.limit;
+            verdict = met ? "met" : "MISSED";
+            if (!met) ++missed;
+        }
+        std::printf("%-28s %-13s %-26s %-13s %-9.3f %-9s %s\n", row.figure.c_str(),
+                    Format(figure, row.bytes).c_str(), refName.c_str(),
+                    Format(reference, row.bytes).c_str(), ratio, target.c_str(), verdict.c_str());
+    }
+    return missed;
+}
+
+}  // namespace
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    using namespace bench;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::printf("Large files go to %s (%.1f GiB free there, %.1f GiB of memory available).\n",
+                ScratchDir().c_str(), static_cast<double>(AvailableDisk()) / GiB,
+                static_cast<double>(AvailableMemory()) / GiB);
+    RegisterMemoryBenchmarks();
+    RegisterControlBenchmarks();
+    RegisterDocumentBenchmarks();
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    RemoveScratchDir();
+
+    const double memoryLimit1M = (1.0 * MiB + 64.0 * MiB) / MiB;
+    const double memoryLimit1G = (1.0 * GiB + 64.0 * MiB) / GiB;
+    const int missed = PrintSummary({
+        {"paint/1KiB", "", FRAME_60HZ, "60 Hz frame", 0.25},
+        {"paint/1MiB", "", FRAME_60HZ, "60 Hz frame", 0.25},
+        {"paint/1GiB", "", FRAME_60HZ, "60 Hz frame", 0.25},
+        {"paint/1GiB", "paint/1KiB", 0, "", 1.1},
+        {"paint/1GiB", "paint/1MiB", 0, "", 1.1},
+        {"typed_digit", "app_repaint", 0, "", 0},
+        {"typed_digit", "", FRAME_60HZ, "60 Hz frame", 0.25},
+        {"pagedown_x1000/1GiB", "pagedown_x1000/1KiB", 0, "", 1.1},
+        {"open/1GiB", "read/1GiB", 0, "", 1.2},
+        {"copy_64MiB", "hexdump_loop_64MiB", 0, "", 2.0},
+        {"copy_64MiB", "memcpy_64MiB", 0, "", 0},
+        {"paste_64MiB", "memcpy_64MiB", 0, "", 1.5},
+        {"save/1GiB", "write_fsync/1GiB", 0, "", 1.3},
+        {"startup", "bare_window", 0, "", 0},
+        {"startup", "", FRAME_60HZ, "60 Hz frame", 0},
+        {"peak_memory/1MiB", "", 1.0 * MiB, "N = 1 MiB", memoryLimit1M, true},
+        {"peak_memory/1GiB", "", 1.0 * GiB, "N = 1 GiB", memoryLimit1G, true},
+    });
+    std::printf("\nRatios are figure / reference (times, or bytes for memory). The copy's target "
+                "(at least half the speed of\nthe plain dump loop) is a time ratio of at most 2; "
+                "peak memory may exceed N by 64 MiB.\n%d target(s) missed.\n", missed);
+    return 0;
+}
