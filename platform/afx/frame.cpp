@@ -156,18 +156,34 @@ CStatusBar* CFrameWnd::GetStatusBar() const {
         CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(AFX_IDW_STATUS_BAR))));
 }
 
+namespace {
+
+// Moves a child only when its place changes, so that a layout pass repaints nothing in vain.
+void PlaceChild(HWND parent, HWND child, const CRect& place) {
+    CRect current;
+    ::GetWindowRect(child, &current);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<LPPOINT>(&current), 2);
+    if (current != place) ::MoveWindow(child, place.left, place.top, place.Width(), place.Height(), TRUE);
+}
+
+}  // namespace
+
 void CFrameWnd::RecalcLayout(BOOL /*notify*/) {
     if (!m_hWnd) return;
     CRect client;
     GetClientRect(&client);
     if (CStatusBar* bar = GetStatusBar(); bar && (bar->GetStyle() & WS_VISIBLE)) {
         const int height = bar->CalcHeight();
-        bar->MoveWindow(client.left, client.bottom - height, client.Width(), height);
-        client.bottom -= height;
+        PlaceChild(m_hWnd, bar->GetSafeHwnd(),
+                   CRect(client.left, client.bottom - height, client.right, client.bottom));
+        // The bar control may keep a height of its own; the view gets what is left above it.
+        CRect placed;
+        ::GetWindowRect(bar->GetSafeHwnd(), &placed);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(&placed), 2);
+        client.bottom = placed.top;
         if (client.bottom < client.top) client.bottom = client.top;
     }
-    if (HWND pane = ::GetDlgItem(m_hWnd, static_cast<int>(AFX_IDW_PANE_FIRST)))
-        ::MoveWindow(pane, client.left, client.top, client.Width(), client.Height(), TRUE);
+    if (HWND pane = ::GetDlgItem(m_hWnd, static_cast<int>(AFX_IDW_PANE_FIRST))) PlaceChild(m_hWnd, pane, client);
 }
 
 void CFrameWnd::OnSize(UINT type, int cx, int cy) {

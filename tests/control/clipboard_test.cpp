@@ -411,6 +411,29 @@ TEST_F(ContextMenuTest, KeyboardMenuOpensAtFiveFiveAndKeepsTheSelection) {
     EXPECT_EQ(control->caretAddress, 0x11u);
 }
 
+TEST_F(ContextMenuTest, ChosenItemReachesTheControlsCommand) {
+    control->SelectRange(0x10, 0x11, false, false);
+    int idleCalls = 0;
+    desktop->SetIdleHandler([&]() {
+        if (++idleCalls > 20) return false;
+        if (idleCalls == 1) {
+            host.PressKey(VK_DOWN);    // the first item, Copy
+            host.PressKey(VK_RETURN);  // chosen
+        }
+        return true;
+    });
+    ::SendMessageA(ControlHwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(ControlHwnd()),
+                   MAKELPARAM(0xFFFF, 0xFFFF));
+    Pump();
+    desktop->SetIdleHandler(nullptr);
+    MSG quit;
+    while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    const host::ClipboardItem* raw = Item("BinaryData");
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->bytes, Block(2, {0x10, 0x11}));
+}
+
 TEST_F(ContextMenuTest, RightClickInsideTheSelectionKeepsIt) {
     control->SelectRange(0x10, 0x1F, false, false);
     control->PlaceCaret(0x1F, false);

@@ -2,6 +2,8 @@
 // double-click, through real button and move events on the headless host.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/control/control_probe.h"
 
 namespace controltest {
@@ -176,7 +178,11 @@ INSTANTIATE_TEST_SUITE_P(Table, AutoScrollSpeedTest,
                                            SpeedCase{14, false, 5}, SpeedCase{19, true, 4},
                                            SpeedCase{24, false, 3}, SpeedCase{28, true, 3},
                                            SpeedCase{29, true, 2}, SpeedCase{40, true, 2},
-                                           SpeedCase{200, false, 2}));
+                                           SpeedCase{200, false, 2}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& info) {
+                             return std::string(info.param.above ? "Above" : "Below") +
+                                    std::to_string(info.param.pixelsBeyond) + "px";
+                         });
 
 TEST_F(MouseTest, SpeedChangeWaitsForTheCountdownInProgress) {
     control->SetTopRow(8, true);

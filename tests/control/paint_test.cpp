@@ -500,3 +500,23 @@ TEST_F(PaintTest, PaletteAndSystemColours) {
 
 }  // namespace
 }  // namespace controltest
+
+namespace controltest {
+namespace {
+
+TEST_F(PaintTest, ZeroSizedControlPaintsAndRecovers) {
+    CreateControl(MULTI_LINE, 0, 0);
+    BindOwnAddresses(100);
+    control->HighlightRange(3, 40, false, true);
+    control->SelectRange(5, 6, false, true);
+    Repaint();
+    EXPECT_EQ(control->textRect.right, control->textRect.left);
+    ::MoveWindow(ControlHwnd(), 0, 0, 200, 60, TRUE);
+    Pump();
+    const Picture picture = Paint();
+    EXPECT_EQ(picture.At(0, 0), control->windowBackColor);
+    EXPECT_GT(picture.Count(RECT{0, 0, picture.Width(), picture.Height()}, control->highlightFillColor), 0);
+}
+
+}  // namespace
+}  // namespace controltest

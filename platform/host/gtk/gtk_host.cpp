@@ -267,6 +267,10 @@ void GtkHost::Present(SurfaceId surface, const PixelView& view, const Rect& dirt
     for (int y = top; y < bottom; ++y) {
         const std::uint32_t* src = view.pixels + static_cast<std::ptrdiff_t>(y) * view.stride;
         auto* first = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * scale * stride);
+        if (scale == 1) {
+            std::transform(src + left, src + right, first + left, [](std::uint32_t p) { return p & 0x00FFFFFFu; });
+            continue;
+        }
         for (int x = left; x < right; ++x) {
             const std::uint32_t pixel = src[x] & 0x00FFFFFFu;
             std::fill_n(first + static_cast<std::ptrdiff_t>(x) * scale, scale, pixel);
@@ -315,7 +319,8 @@ void GtkHost::ApplyCursor(GtkSurface& s) {
 }
 
 std::optional<Event> GtkHost::PollEvent() {
-    while (events_.empty() && g_main_context_iteration(nullptr, FALSE)) {
+    // What is ready now, but not forever: a source that is always ready must not stall us.
+    for (int i = 0; i < 64 && events_.empty() && g_main_context_iteration(nullptr, FALSE); ++i) {
     }
     if (events_.empty()) {
         return std::nullopt;
@@ -338,8 +343,8 @@ std::optional<Event> GtkHost::WaitEvent(std::optional<std::uint64_t> deadlineMs)
         bool fired = false;
         guint timer = 0;
         if (deadlineMs) {
-            timer = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(*deadlineMs - now), OnDeadline, &fired,
-                                       nullptr);
+            const std::uint64_t wait = std::min<std::uint64_t>(*deadlineMs - now, G_MAXINT);
+            timer = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(wait), OnDeadline, &fired, nullptr);
         }
         g_main_context_iteration(nullptr, TRUE);
         if (timer != 0 && !fired) {

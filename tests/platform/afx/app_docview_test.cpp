@@ -288,3 +288,23 @@ TEST_F(DocViewTest, UpdateAllViewsRepaintsEveryViewButTheSender) {
 
 }  // namespace
 }  // namespace afxtest
+
+namespace afxtest {
+namespace {
+
+TEST_F(DocViewTest, FileOpenAsksForAFileAndCancelChangesNothing) {
+    ASSERT_TRUE(Start());
+    const auto path = files.path / "chosen.bin";
+    WriteFile(path, "chosen");
+    host.QueueFileAnswer(std::nullopt);
+    app->OnFileOpen();
+    EXPECT_EQ(TheJournal().initialUpdates, 1);
+    host.QueueFileAnswer(path.string());
+    app->OnFileOpen();
+    EXPECT_EQ(Doc()->bytes, "chosen");
+    EXPECT_EQ(TheJournal().initialUpdates, 2);
+    ASSERT_EQ(host.FileRequests().size(), 2u);
+}
+
+}  // namespace
+}  // namespace afxtest
