@@ -1,5 +1,7 @@
 #include "app/CorvaneCtrlDoc.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/afx/file.h"
@@ -33,7 +35,12 @@ void CCorvaneCtrlDoc::Serialize(CArchive& ar) {
     if (ar.IsLoading()) {
         // The new block is filled completely before it replaces the old one, so a read
         // error leaves the document as it was.
-        const auto length = static_cast<std::uint32_t>(file->GetLength());
+        const std::uint64_t fileLength = file->GetLength();
+        if (fileLength > UINT32_MAX) {
+            // 4 GiB or more cannot be addressed by the control; never truncate silently.
+            AfxThrowFileException(CFileException::generic, EFBIG, file->GetFilePath());
+        }
+        const auto length = static_cast<std::uint32_t>(fileLength);
         auto bytes = std::make_unique<std::uint8_t[]>(length);
         std::uint32_t done = 0;
         while (done < length) {

@@ -32,6 +32,9 @@ public:
     // Layout.
     static constexpr std::int32_t TEXT_INSET = 5;  // text area inset in multi-line mode
     static constexpr std::int32_t COLUMN_GAP = 5;  // blank pixels behind address and hex column
+    // Widest column in pixels: with every column at most this wide, all positions the control
+    // forms from them (also a single-line row of a very large buffer) stay in 32 bits.
+    static constexpr std::int32_t MAX_COLUMN_WIDTH = 0x20000000;
 
     // Posted to itself after every layout pass; the handler refreshes the scroll bars.
     static constexpr UINT WM_REFRESH_SCROLLBARS = 0x5400;

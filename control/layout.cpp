@@ -2,6 +2,8 @@
 //
 // The layout fields written here are the only geometry of the control: painting, the caret,
 // hit testing and scrolling all read them as the last pass left them.
+#include <algorithm>
+
 #include "control/CorvaneBase.h"
 
 namespace {
@@ -18,6 +20,13 @@ std::uint32_t FitBytes(std::int32_t available, std::uint32_t unit, std::uint32_t
     }
     const auto room = static_cast<std::uint32_t>(available);
     return room / unit + (room % unit >= lastCell ? 1u : 0u);
+}
+
+// A column width in pixels, held within MAX_COLUMN_WIDTH: a single-line row of a very large
+// buffer would otherwise pass the signed 32-bit range, and so would every position behind it.
+std::int32_t SaturatedWidth(std::uint64_t pixels) {
+    return static_cast<std::int32_t>(
+        std::min<std::uint64_t>(pixels, CCorvaneBase::MAX_COLUMN_WIDTH));
 }
 
 }  // namespace
@@ -78,7 +87,7 @@ void CCorvaneBase::RecalculateLayout(CDC* dc) {
     // 5. Address column.
     addressColumnX = 0;
     addressColumnWidth =
-        showAddress ? static_cast<std::int32_t>(addressDigits * charWidth) + COLUMN_GAP : 0;
+        showAddress ? SaturatedWidth(std::uint64_t{addressDigits} * charWidth) + COLUMN_GAP : 0;
 
     // 6. Bytes per row.
     if (autoBytesPerRow && multiLine) {
@@ -99,19 +108,21 @@ void CCorvaneBase::RecalculateLayout(CDC* dc) {
     }
 
     // 7-8. Hex and character columns; the gap behind the hex column counts only when a
-    // character column follows it.
-    const std::uint32_t hexTextWidth = charWidth * (3 * bytesPerRow - 1);
+    // character column follows it. Widths beyond MAX_COLUMN_WIDTH are cut there: the part of
+    // such a row past the cut can be neither scrolled to nor drawn, but no position overflows.
+    const std::int32_t hexTextWidth =
+        SaturatedWidth(std::uint64_t{charWidth} * (3 * std::uint64_t{bytesPerRow} - 1));
     hexColumnX = addressColumnX + addressColumnWidth;
-    hexColumnWidth = static_cast<std::int32_t>(hexTextWidth) + COLUMN_GAP;
+    hexColumnWidth = hexTextWidth + COLUMN_GAP;
     std::int32_t totalWidth = 0;
     if (showAscii) {
         asciiColumnX = hexColumnX + hexColumnWidth;
-        asciiColumnWidth = static_cast<std::int32_t>(bytesPerRow * charWidth);
+        asciiColumnWidth = SaturatedWidth(std::uint64_t{bytesPerRow} * charWidth);
         totalWidth = asciiColumnX + asciiColumnWidth;
     } else {
         asciiColumnX = 0;
         asciiColumnWidth = 0;
-        totalWidth = hexColumnX + static_cast<std::int32_t>(hexTextWidth);
+        totalWidth = hexColumnX + hexTextWidth;
     }
 
     // 9.

@@ -81,7 +81,9 @@ public:
     host::SurfaceId Surface() const { return win::SurfaceOf(parent); }
 
     // The control's promises after any step: no byte outside the bound buffer touched, the
-    // binding and its length unchanged, every set range end inside the data.
+    // binding and its length unchanged, every set range end inside the data. (The range
+    // setters keep their ends in the order given and may set one end alone, so neither
+    // order nor pairing is checked.)
     void Check() {
         for (std::size_t i = 0; i < GUARD; ++i) {
             FUZZ_CHECK(memory[i] == GUARD_BYTE);
@@ -92,11 +94,6 @@ public:
         for (const std::uint32_t end : {control->selectionBegin, control->selectionEnd,
                                         control->highlightBegin, control->highlightEnd}) {
             FUZZ_CHECK(end == CCorvaneBase::NO_ADDRESS || end < length);
-        }
-        FUZZ_CHECK((control->selectionBegin == CCorvaneBase::NO_ADDRESS) ==
-                   (control->selectionEnd == CCorvaneBase::NO_ADDRESS));
-        if (control->selectionBegin != CCorvaneBase::NO_ADDRESS) {
-            FUZZ_CHECK(control->selectionBegin <= control->selectionEnd);
         }
         if (length > 0) FUZZ_CHECK(control->caretAddress < length);
     }

@@ -28,7 +28,8 @@ inline int RasterText(const std::uint8_t* bytes, std::size_t size) {
 
     auto coordinate = [&] {
         switch (in.Below(4)) {
-        case 0: return static_cast<int>(static_cast<std::int32_t>(in.U32()));
+        // Far coordinates, within the 27-bit range the raster promises to handle.
+        case 0: return static_cast<int>(static_cast<std::int32_t>(in.U32()) >> 4);
         default: return static_cast<int>(in.Below(W + 40)) - 20;
         }
     };

@@ -2,10 +2,15 @@
 // --headless), makes the desktop on it and runs the application.
 //
 //   corvanectrl [FILE]                               on the display
-//   corvanectrl --headless [--script SCRIPT] [FILE]  without one, fed by a script
+//   corvanectrl --headless [--size WxH] [--script SCRIPT|-] [FILE]
+//                                                    without one, fed by a script
 //   corvanectrl --headless --self-check [--snapshot PNG]
 //                                                    checks the window system on its own
+//   corvanectrl --help | --version
+#include <algorithm>
 #include <cstdio>
+#include <iostream>
+#include <iterator>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -14,6 +19,7 @@
 
 #include "app/CorvaneCtrlApp.h"
 #include "platform/afx/app.h"
+#include "platform/afx/prompt.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/headless/script.h"
 #include "platform/host/headless/selfcheck.h"
@@ -31,9 +37,31 @@ CCorvaneCtrlApp theApp;
 
 namespace {
 
+constexpr const char* USAGE =
+    "Usage: corvanectrl [FILE]\n"
+    "       corvanectrl --headless [--size WxH] [--script SCRIPT] [FILE]\n"
+    "       corvanectrl --headless --self-check [--snapshot PNG]\n"
+    "\n"
+    "Views and patches the bytes of FILE (or a new document) in hexadecimal.\n"
+    "\n"
+    "  --headless         run without a display, on the virtual headless host\n"
+    "  --script SCRIPT    feed the headless program the input in SCRIPT, one command a\n"
+    "                     line ('-' reads standard input); see the README for the commands\n"
+    "  --size WxH         the main window's size in pixels (headless), e.g. 800x600\n"
+    "  --self-check       check the window system alone and end\n"
+    "  --snapshot PNG     with --self-check: write its picture to PNG\n"
+    "  --help             show this text and end\n"
+    "  --version          show the program's version and end\n";
+
+constexpr const char* VERSION_LINE = "CorvaneCtrl 1.0.0.1\n";
+
 struct Options {
     bool headless = false;
     bool selfCheck = false;
+    bool help = false;
+    bool version = false;
+    int width = 0;  // 0: the frame's own size
+    int height = 0;
     std::string script;
     std::string snapshot;
     std::vector<char*> rest;  // the program name and what the application is to see
@@ -46,6 +74,22 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--size") {
+            unsigned w = 0;
+            unsigned h = 0;
+            char tail = 0;
+            if (i + 1 >= argc || std::sscanf(argv[i + 1], "%ux%u%c", &w, &h, &tail) != 2 || w < 1 ||
+                h < 1 || w > 8192 || h > 8192) {
+                std::fprintf(stderr, "corvanectrl: --size needs WIDTHxHEIGHT in pixels, such as 800x600.\n");
+                return std::nullopt;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+            ++i;
         } else if (a == "--self-check") {
             o.selfCheck = true;
         } else if ((a == "--script" || a == "--snapshot") && i + 1 < argc) {
@@ -57,8 +101,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             o.rest.push_back(argv[i]);
         }
     }
-    if ((!o.script.empty() || o.selfCheck) && !o.headless) {
-        std::fprintf(stderr, "corvanectrl: --script and --self-check need --headless.\n");
+    if ((!o.script.empty() || o.selfCheck || o.width != 0) && !o.headless) {
+        std::fprintf(stderr, "corvanectrl: --script, --size and --self-check need --headless.\n");
         return std::nullopt;
     }
     return o;
@@ -71,17 +115,52 @@ int RunHeadless(Options& o) {
         return host::RunSelfCheck(host, o.snapshot);
     }
     std::unique_ptr<host::ScriptRunner> runner;
-    if (!o.script.empty()) {
+    if (!o.script.empty() || o.width != 0) {
         std::string error;
-        std::optional<host::Script> script = host::LoadScript(o.script, error);
+        std::optional<host::Script> script = host::Script{};
+        if (o.script == "-") {
+            const std::string text{std::istreambuf_iterator<char>(std::cin),
+                                   std::istreambuf_iterator<char>()};
+            script = host::ParseScript(text, error);
+            if (!script) error = "standard input, " + error;
+        } else if (!o.script.empty()) {
+            script = host::LoadScript(o.script, error);
+        }
         if (!script) {
             std::fprintf(stderr, "corvanectrl: %s\n", error.c_str());
             return 2;
         }
+        if (o.width != 0) {
+            // The window size is the first step: the main window exists by then.
+            host::ScriptLine resize;
+            resize.words = {"resize", std::to_string(o.width), std::to_string(o.height)};
+            script->lines.insert(script->lines.begin(), resize);
+        }
         runner = std::make_unique<host::ScriptRunner>(host, std::move(*script));
-        desktop.SetIdleHandler([&runner] { return runner->Step(); });
+    }
+    // Once the script has run out nobody is left to answer: the program ends without any
+    // further prompt (unsaved edits are not kept, as the script did not save them).
+    bool scriptDone = false;
+    if (runner) {
+        desktop.SetIdleHandler([&runner, &scriptDone] {
+            const bool more = runner->Step();
+            scriptDone = scriptDone || !more;
+            return more;
+        });
     }
     resources::Register();
+    // With no one to see the screen, every message the program puts to the user (a file
+    // that cannot be opened, ...) is also written to standard error; the box still appears.
+    afx::ScopedMessageBoxHook echo([&scriptDone](const std::string& text, UINT type) {
+        if (scriptDone && (type & MB_TYPEMASK) == MB_YESNOCANCEL) {
+            return IDNO;
+        }
+        std::string line = text;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        std::fprintf(stderr, "corvanectrl: %s\n", line.c_str());
+        afx::ScopedMessageBoxHook screen(nullptr);
+        return afx::ShowMessageBox(text, type);
+    });
     const int status = AfxWinMain(static_cast<int>(o.rest.size()), o.rest.data());
     if (runner) {
         for (const std::string& e : runner->Errors()) {
@@ -100,6 +179,14 @@ int main(int argc, char** argv) {
     std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {
         return 2;
+    }
+    if (options->help) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::fputs(VERSION_LINE, stdout);
+        return 0;
     }
     if (options->headless) {
         return RunHeadless(*options);

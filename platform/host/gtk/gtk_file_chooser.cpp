@@ -1,4 +1,5 @@
 // File dialogs: the desktop's file chooser, run modally over the owner's window.
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/host/gtk/gtk_host_impl.h"
@@ -34,6 +35,31 @@ private:
     gulong hook_;
 };
 
+// The chooser sizes itself after its contents and saved settings, and may come out larger
+// than a small screen; it is kept on the screen and centred over its owner.
+void FitOnScreen(GtkWindow* dialog, GtkWindow* parent, const Rect& screen) {
+    const int screenWidth = screen.right - screen.left;
+    const int screenHeight = screen.bottom - screen.top;
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(dialog, &width, &height);
+    width = std::min(width, std::max(200, screenWidth - 64));
+    height = std::min(height, std::max(150, screenHeight - 64));
+    gtk_window_resize(dialog, width, height);
+    int x = screen.left + (screenWidth - width) / 2;
+    int y = screen.top + (screenHeight - height) / 2;
+    if (parent != nullptr) {
+        int px = 0, py = 0, pw = 0, ph = 0;
+        gtk_window_get_position(parent, &px, &py);
+        gtk_window_get_size(parent, &pw, &ph);
+        x = px + (pw - width) / 2;
+        y = py + (ph - height) / 2;
+    }
+    x = std::clamp(x, screen.left, std::max(screen.left, screen.right - width));
+    y = std::clamp(y, screen.top, std::max(screen.top, screen.bottom - height));
+    gtk_window_move(dialog, x, y);
+}
+
 }  // namespace
 
 std::optional<std::string> GtkHost::ChooseFile(const FileDialogRequest& request) {
@@ -53,7 +79,12 @@ std::optional<std::string> GtkHost::ChooseFile(const FileDialogRequest& request)
         gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     }
 
-    if (!request.initialPath.empty()) {
+    if (request.initialPath.empty()) {
+        // Nothing proposed: the folder the program runs in, rather than a list of recent files.
+        gchar* cwd = g_get_current_dir();
+        gtk_file_chooser_set_current_folder(chooser, cwd);
+        g_free(cwd);
+    } else {
         std::error_code error;
         const std::filesystem::path path(request.initialPath);
         if (std::filesystem::is_directory(path, error)) {
@@ -73,6 +104,8 @@ std::optional<std::string> GtkHost::ChooseFile(const FileDialogRequest& request)
     // Escape, the close button and Cancel all end without a choice.
     std::optional<std::string> chosen;
     const ModalFocus focus;
+    gtk_widget_show(dialog);
+    FitOnScreen(GTK_WINDOW(dialog), parent, ScreenRect());
     if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
         if (gchar* name = gtk_file_chooser_get_filename(chooser); name != nullptr) {
             chosen = name;

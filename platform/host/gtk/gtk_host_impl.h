@@ -83,6 +83,8 @@ public:
     GtkSurface* Find(SurfaceId surface);
     GdkDisplay* Display() const { return display_; }
     std::set<std::uint16_t>& KeysDown() { return keysDown_; }
+    // X keeps no Scroll Lock state that every server reports, so the host counts the presses.
+    void ToggleScrollLock() { scrollLock_ = !scrollLock_; }
     // The clipboard offer GTK serves to other programs; cleared when another owner takes over.
     std::vector<ClipboardItem>& Offer() { return offer_; }
     void ServeSelection(GtkSelectionData* data, guint info);
@@ -103,6 +105,7 @@ private:
     std::map<SurfaceId, std::unique_ptr<GtkSurface>> surfaces_;
     std::deque<Event> events_;
     std::set<std::uint16_t> keysDown_;  // hardware key codes held, to mark auto-repeat
+    bool scrollLock_ = false;
     std::vector<ClipboardItem> offer_;
     std::map<CursorShape, CursorPtr> cursors_;
 };

@@ -35,6 +35,9 @@ gboolean OnKey(GtkWidget*, GdkEventKey* key, gpointer data) {
     e.repeat = repeat;
     e.modifiers = host.ModifiersOf(static_cast<GdkModifierType>(key->state));
     host.Push(e);
+    if (down && !repeat && key->keyval == GDK_KEY_Scroll_Lock) {
+        host.ToggleScrollLock();  // from the next event on
+    }
     return TRUE;  // no GTK key handling (mnemonics, focus moves) on our windows
 }
 
@@ -160,16 +163,14 @@ gboolean OnMap(GtkWidget* widget, GdkEvent*, gpointer data) {
 }  // namespace
 
 KeyModifiers GtkHost::ModifiersOf(GdkModifierType state) const {
-    GdkKeymap* keymap = gdk_keymap_get_for_display(display_);
     KeyModifiers m;
     m.shift = (state & GDK_SHIFT_MASK) != 0;
     m.control = (state & GDK_CONTROL_MASK) != 0;
     m.alt = (state & GDK_MOD1_MASK) != 0;
     m.capsLock = (state & GDK_LOCK_MASK) != 0;
-    // Num Lock is the second modifier on X keyboards; Scroll Lock has no modifier bit and is
-    // asked of the keyboard.
+    // Num Lock is the second modifier on X keyboards; Scroll Lock has no modifier bit.
     m.numLock = (state & GDK_MOD2_MASK) != 0;
-    m.scrollLock = gdk_keymap_get_scroll_lock_state(keymap) != FALSE;
+    m.scrollLock = scrollLock_;
     return m;
 }
 

@@ -104,6 +104,25 @@ std::string Unescape(const std::string& text) {
     return out;
 }
 
+// "0A1B..." as bytes; nothing when the digits are odd in number or not hexadecimal.
+std::optional<std::vector<std::uint8_t>> ParseHex(const std::string& text) {
+    if (text.size() % 2 != 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        int value = 0;
+        for (const char ch : {text[i], text[i + 1]}) {
+            const int d = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
+                          : (ch >= 'a' && ch <= 'f')                   ? ch - 'a' + 10
+                          : (ch >= 'A' && ch <= 'F')                   ? ch - 'A' + 10
+                                                                       : -1;
+            if (d < 0) return std::nullopt;
+            value = value * 16 + d;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(value));
+    }
+    return bytes;
+}
+
 struct CommandShape {
     std::size_t minArgs;
     std::size_t maxArgs;
@@ -119,6 +138,8 @@ const std::map<std::string, CommandShape>& Commands() {
         {"drag", {4, 5, 0, 5}},      {"wheel", {3, 3, 0, 3}},      {"wait", {1, 1, 0, 1}},
         {"snapshot", {1, 1, 0, 0}},  {"file", {1, 1, 0, 0}},       {"clipboard", {0, 100000, 0, 0}},
         {"saveclipboard", {2, 2, 0, 0}}, {"resize", {2, 2, 0, 2}}, {"close", {0, 0, 0, 0}},
+        {"clipboard-binary", {1, 1, 0, 0}}, {"clipboard-text", {0, 100000, 0, 0}},
+        {"clipboard-save", {2, 2, 0, 0}},
     };
     return commands;
 }
@@ -147,6 +168,9 @@ std::string CheckLine(const ScriptLine& line) {
         for (std::size_t i = 1; i < line.words.size(); ++i) {
             if (!ParseKeySpec(line.words[i])) return "unknown key \"" + line.words[i] + "\"";
         }
+    }
+    if (command == "clipboard-binary" && !ParseHex(line.words[1])) {
+        return "\"" + line.words[1] + "\" is not an even number of hexadecimal digits";
     }
     if ((command == "keydown" || command == "keyup") && KeyCodeOfName(line.words[1]) == 0) {
         return "unknown key \"" + line.words[1] + "\"";
@@ -318,12 +342,17 @@ bool ScriptRunner::Run(const ScriptLine& line) {
         host_.QueueFileAnswer(w[1] == "cancel" ? std::nullopt : std::optional<std::string>(w[1]));
         return false;
     }
-    if (c == "clipboard") {
+    if (c == "clipboard-binary") {
+        // The block as given, count included, so that a malformed one can be offered too.
+        host_.SetClipboard({ClipboardItem{"BinaryData", *ParseHex(w[1])}});
+        return false;
+    }
+    if (c == "clipboard" || c == "clipboard-text") {
         const std::string text = Unescape(line.rest);
         host_.SetClipboard({ClipboardItem{TEXT_FORMAT_NAME, std::vector<std::uint8_t>(text.begin(), text.end())}});
         return false;
     }
-    if (c == "saveclipboard") {
+    if (c == "saveclipboard" || c == "clipboard-save") {
         const std::string format = w[1] == "text" ? std::string(TEXT_FORMAT_NAME) : w[1];
         const std::optional<std::vector<std::uint8_t>> bytes = host_.ReadClipboard(format);
         if (!bytes) return fail("the clipboard holds no \"" + w[1] + "\"");

@@ -26,7 +26,10 @@
 //   file PATH              answer the next file dialog with PATH
 //   file cancel            cancel the next file dialog
 //   clipboard TEXT         another program puts TEXT (rest of the line) on the clipboard
-//   saveclipboard FORMAT PATH  write the clipboard's bytes of FORMAT ("text" or a registered
+//   clipboard-text TEXT    the same
+//   clipboard-binary HEX   another program puts the block HEX (hex digits, the 4-byte count
+//                          included, so a malformed block can be given) there as "BinaryData"
+//   saveclipboard FORMAT PATH  (or clipboard-save) write the clipboard's bytes of FORMAT ("text" or a registered
 //                          name such as BinaryData) to PATH
 //   resize W H             the user resizes the active window's surface
 //   close                  the user closes the active window

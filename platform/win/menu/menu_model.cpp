@@ -162,7 +162,6 @@ UINT GetMenuState(HMENU menu, UINT idOrPosition, UINT flags) {
     const ItemRef ref = win::menu::FindItem(menu, idOrPosition, flags);
     if (!ref) return 0xFFFFFFFFu;
     UINT state = ref.item->flags & ~MF_POPUP;
-    if (ref.item->highlighted) state |= MF_HILITE;
     if (ref.item->popup) {
         // A popup item answers its item count in the high byte and its flags in the low byte.
         const win::menu::Menu* sub = Menus().Find(ref.item->popup);

@@ -23,7 +23,6 @@ struct MenuItem {
     UINT id = 0;          // command id; 0 for separators and popups
     std::string text;     // with & mnemonics and an optional "\t" accelerator column
     HMENU popup = nullptr;
-    bool highlighted = false;
 
     bool IsPopup() const { return popup != nullptr; }
     bool IsSeparator() const { return (flags & 0x0800) != 0; }

@@ -4,22 +4,33 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/win/desktop.h"
 #include "platform/win/gdi.h"
 #include "platform/win/internal/extension.h"
 #include "platform/win/internal/nonclient.h"
 #include "platform/win/menu/menu_draw.h"
 #include "platform/win/menu/menu_tracker.h"
 #include "platform/win/menu/menubar.h"
+#include "platform/win/menu.h"
 #include "platform/win/metrics.h"
 #include "platform/win/window.h"
 
 namespace win::menu {
 namespace {
 
-// Where the bar lies in its window (window coordinates), as last computed for WM_NCCALCSIZE.
+// Where the bar lies in its window (window coordinates), as last computed for WM_NCCALCSIZE,
+// and the menu shown there. The window's menu goes away with the window, as on the platform.
 struct MenuBarData {
     bool shown = false;
     RECT bar{0, 0, 0, 0};
+    HMENU menu = nullptr;
+
+    MenuBarData() = default;
+    MenuBarData(const MenuBarData&) = delete;
+    MenuBarData& operator=(const MenuBarData&) = delete;
+    ~MenuBarData() {
+        if (menu != nullptr && win::CurrentDesktop() != nullptr) DestroyMenu(menu);
+    }
 };
 
 bool CurrentLayout(HWND hwnd, RECT& bar, BarLayout& layout, const Menu*& menu) {
@@ -41,6 +52,7 @@ public:
         const HMENU handle = WindowMenu(hwnd);
         const Menu* menu = handle ? Menus().Find(handle) : nullptr;
         data->shown = menu != nullptr;
+        data->menu = handle;
         if (!data->shown) return;
         const BarLayout layout = LayoutBar(*menu, POINT{client.left, client.top}, client.right - client.left);
         const int height = layout.rows * GetSystemMetrics(SM_CYMENU);

@@ -69,6 +69,20 @@ TEST_F(EditField, TypingInsertsAtTheCaretAndNotifiesEachChange) {
     EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{0, 0}));
 }
 
+TEST_F(EditField, CaretFollowsTheTextWhileFocused) {
+    Make(ES_AUTOHSCROLL);
+    POINT before{}, after{};
+    ASSERT_TRUE(GetCaretPos(&before));
+    host.TypeText("WW");
+    win::PumpPending();
+    ASSERT_TRUE(GetCaretPos(&after));
+    EXPECT_GT(after.x, before.x + 4);
+    EXPECT_EQ(after.y, before.y);
+    Press(VK_HOME);
+    ASSERT_TRUE(GetCaretPos(&after));
+    EXPECT_EQ(after.x, before.x);
+}
+
 TEST_F(EditField, NumberStyleRefusesEverythingButDigits) {
     Make(ES_NUMBER | ES_AUTOHSCROLL);
     host.TypeText("4a2-9 ");
@@ -227,6 +241,53 @@ TEST_F(EditField, MultiLineTextMovesBetweenLines) {
     Press(VK_DOWN, SHIFT);
     Press(VK_END, SHIFT);
     EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{5, 8}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditField, BorderedFieldIsDrawnSunken) {
+    parent = MakeFrame();
+    edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 24, parent, nullptr, nullptr,
+                           nullptr);
+    win::PumpPending();
+    EXPECT_EQ(GetWindowLongA(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, static_cast<LONG>(WS_EX_CLIENTEDGE));
+    HDC dc = GetWindowDC(edit);
+    EXPECT_EQ(GetPixel(dc, 5, 0), GetSysColor(COLOR_BTNSHADOW));     // outer shadow at the top
+    EXPECT_EQ(GetPixel(dc, 5, 23), GetSysColor(COLOR_BTNHIGHLIGHT)); // outer light at the bottom
+    ReleaseDC(edit, dc);
+    RECT client{};
+    GetClientRect(edit, &client);
+    EXPECT_EQ(client.right, 100 - 2 * GetSystemMetrics(SM_CXEDGE));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditField, ContextMenuOffersOnlyWhatCanBeDone) {
+    Make(ES_AUTOHSCROLL, "alpha beta");
+    SendMessageA(edit, EM_SETSEL, 6, 10);
+    // Shift+F10 opens the field's menu; C chooses Copy.
+    host.PressKey(VK_F10, 0, SHIFT);
+    host.PressKey('C', 'c');
+    win::PumpPending();
+    ASSERT_FALSE(host.ClipboardItems().empty());
+    EXPECT_EQ(std::string(host.ClipboardItems().front().bytes.begin(), host.ClipboardItems().front().bytes.end()),
+              "beta");
+    // In a read-only field Cut is grayed: its mnemonic does nothing, Escape closes the menu.
+    SendMessageA(edit, EM_SETREADONLY, TRUE, 0);
+    host.PressKey(VK_F10, 0, SHIFT);
+    host.PressKey('T', 't');
+    host.PressKey(VK_ESCAPE);
+    win::PumpPending();
+    EXPECT_EQ(Text(), "alpha beta");
+    // Select All from the menu.
+    host.PressKey(VK_F10, 0, SHIFT);
+    host.PressKey('A', 'a');
+    win::PumpPending();
+    EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{0, 10}));
 }
 
 }  // namespace

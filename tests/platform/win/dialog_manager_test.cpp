@@ -242,6 +242,22 @@ TEST_F(DialogTest, DialogsFromTheResourceTableByName) {
     win::RegisterResources(nullptr);
 }
 
+TEST_F(DialogTest, DialogAtTheTemplateOriginIsCentredOverItsOwner) {
+    MoveWindow(owner, 100, 50, 640, 480, TRUE);
+    const win::DialogResource t = dialogtest::Template130();
+    const HWND dlg = CreateDialogIndirectParamA(nullptr, &t, owner, EndOnCommand, 0);
+    ASSERT_NE(dlg, nullptr);
+    RECT o{}, d{};
+    GetWindowRect(owner, &o);
+    GetWindowRect(dlg, &d);
+    EXPECT_NEAR((d.left + d.right) / 2, (o.left + o.right) / 2, 1);
+    EXPECT_NEAR((d.top + d.bottom) / 2, (o.top + o.bottom) / 2, 1);
+    // Its caption is the template's, and it is owned by the owner's window.
+    EXPECT_EQ(dialogtest::TextOf(dlg), "Set Highlighting Addresses");
+    EXPECT_EQ(GetWindow(dlg, GW_OWNER), owner);
+    DestroyWindow(dlg);
+}
+
 TEST_F(DialogTest, DialogItemIntegers) {
     win::DialogResource t = dialogtest::Template130();
     const HWND dlg = CreateDialogIndirectParamA(nullptr, &t, owner, EndOnCommand, 0);

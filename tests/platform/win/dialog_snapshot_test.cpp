@@ -35,10 +35,12 @@ protected:
     static std::string Dir() { return std::string(CORVANE_BINARY_DIR) + "/snapshots"; }
 
     // Shows the dialog, paints it and writes its picture; returns the dialog.
-    HWND Shoot(const win::DialogResource& t, const std::string& name) {
+    HWND Shoot(const win::DialogResource& t, const std::string& name,
+               std::vector<std::pair<int, const char*>> texts = {}) {
         const HWND dlg = CreateDialogIndirectParamA(nullptr, &t, owner, dialogtest::EndOnCommand, 0);
         EXPECT_NE(dlg, nullptr);
         if (!dlg) return nullptr;
+        for (const auto& [id, text] : texts) SetDlgItemTextA(dlg, id, text);
         ShowWindow(dlg, SW_SHOW);
         win::PumpPending();
         std::string error;
@@ -55,7 +57,7 @@ protected:
 };
 
 TEST_F(DialogSnapshot, HighlightDialog130) {
-    const HWND dlg = Shoot(dialogtest::Template130(), "dialog_130.png");
+    const HWND dlg = Shoot(dialogtest::Template130(), "dialog_130.png", {{1000, "12"}, {1001, "4294967295"}});
     ASSERT_NE(dlg, nullptr);
     // The default button carries a dark frame; the face of the dialog is the button face.
     const HWND ok = GetDlgItem(dlg, IDOK);
@@ -70,7 +72,8 @@ TEST_F(DialogSnapshot, HighlightDialog130) {
 }
 
 TEST_F(DialogSnapshot, TestControlsDialog131) {
-    const HWND dlg = Shoot(dialogtest::Template131("HexStandIn"), "dialog_131.png");
+    const HWND dlg = Shoot(dialogtest::Template131("HexStandIn"), "dialog_131.png",
+                           {{1001, "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F"}, {1003, "000 00 01 02 03"}});
     ASSERT_NE(dlg, nullptr);
     EXPECT_NE(GetDlgItem(dlg, 1005), nullptr);
     DestroyWindow(dlg);

@@ -161,3 +161,24 @@ TEST_F(MenuModel, MissingResourceGivesNoMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, WindowMenuIsDestroyedWithTheWindowButADetachedOneIsNot) {
+    const HMENU bar = CreateMenu();
+    const HMENU popup = CreatePopupMenu();
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "&File");
+    const HMENU other = CreateMenu();
+    const HWND first = MakeFrame(bar);
+    DestroyWindow(first);
+    EXPECT_FALSE(IsMenu(bar));
+    EXPECT_FALSE(IsMenu(popup));
+    // A menu taken off its window before the window goes stays the program's.
+    const HWND second = MakeFrame(other);
+    SetMenu(second, nullptr);
+    DestroyWindow(second);
+    EXPECT_TRUE(IsMenu(other));
+    DestroyMenu(other);
+}
+
+}  // namespace

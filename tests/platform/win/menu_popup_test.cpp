@@ -68,6 +68,15 @@ TEST_F(PopupMenus, ArrowsAndEnterChooseAndReturnTheCommand) {
     EXPECT_FALSE(win::menu::OpenItemScreenRect(0, 0, gone));
 }
 
+TEST_F(PopupMenus, HomeAndEndJumpAndEnterOnAPopupItemOpensIt) {
+    Keys({VK_END, VK_RETURN, VK_RETURN});  // Length, open it, its first item
+    EXPECT_EQ(Track(), 32775u);
+    script.clear();
+    step = 0;
+    Keys({VK_END, VK_HOME, VK_RETURN});
+    EXPECT_EQ(Track(), ID_COPY);
+}
+
 TEST_F(PopupMenus, GrayedItemIsRefusedByKeyboardAndMouse) {
     // Enter on the grayed item leaves the menu open; Escape then closes it with no choice.
     Keys({VK_DOWN, VK_DOWN, VK_RETURN});
@@ -96,6 +105,25 @@ TEST_F(PopupMenus, NestedPopupOpensWithRightAndTakesMnemonics) {
     for (const auto& m : menutest::FrameLog())
         if (m.message == WM_INITMENUPOPUP) inits.push_back(m.wParam);
     EXPECT_EQ(inits, (std::vector<WPARAM>{reinterpret_cast<WPARAM>(popup), reinterpret_cast<WPARAM>(nested)}));
+}
+
+TEST_F(PopupMenus, HoveringAPopupItemOpensItsSubmenuAndAClickThereChooses) {
+    script.push_back([this] {
+        RECT r{};
+        ASSERT_TRUE(win::menu::OpenItemScreenRect(0, 3, r));
+        RECT wr{};
+        GetWindowRect(frame, &wr);
+        host.MouseMove((r.left + r.right) / 2 - wr.left, (r.top + r.bottom) / 2 - wr.top, win::SurfaceOf(frame));
+    });
+    script.push_back([this] { ClickItem(1, 1); });
+    EXPECT_EQ(Track(), ID_NESTED);
+}
+
+TEST_F(PopupMenus, AClickOutsideDismissesTheMenu) {
+    script.push_back([this] { host.Click(5, 5, host::MouseButton::Left, win::SurfaceOf(frame)); });
+    Keys({VK_DOWN, VK_RETURN});  // never reached: the click ended the menu
+    EXPECT_EQ(Track(), 0u);
+    EXPECT_EQ(step, 1u);
 }
 
 TEST_F(PopupMenus, WithoutReturnCmdTheCommandIsPostedToTheOwner) {
@@ -130,6 +158,24 @@ TEST_F(PopupMenus, PopupIsKeptOnTheScreen) {
         EXPECT_GE(r.left, screen.left);
     });
     EXPECT_EQ(static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD, 5000, 5000, 0, frame, nullptr)), 0u);
+}
+
+TEST_F(PopupMenus, NearTheRightEdgeThePopupFlipsAndTheSubmenuOpensToTheLeft) {
+    const host::Rect screen = host.ScreenRect();
+    const int x = screen.right - 10;
+    RECT first{}, nestedItem{};
+    Keys({VK_UP, VK_RIGHT});  // up wraps to the last item, Length; Right opens it
+    script.push_back([&] {
+        EXPECT_TRUE(win::menu::OpenItemScreenRect(0, 0, first));
+        EXPECT_TRUE(win::menu::OpenItemScreenRect(1, 0, nestedItem));
+        host.PressKey(VK_ESCAPE);
+        host.PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD, x, 200, 0, frame, nullptr)), 0u);
+    EXPECT_LE(first.right, x + 1);      // the popup stands left of the point
+    EXPECT_GT(first.right - first.left, 20);
+    EXPECT_LT(nestedItem.right, first.right);  // the submenu opened to the left of its parent
+    EXPECT_GE(nestedItem.left, screen.left);
 }
 
 class MenuBar : public PopupMenus {
