@@ -1,5 +1,7 @@
 #include "app/CorvaneCtrlDoc.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -30,6 +32,17 @@ BOOL CCorvaneCtrlDoc::OnNewDocument() {
     return TRUE;
 }
 
+BOOL CCorvaneCtrlDoc::OnOpenDocument(LPCSTR pathName) {
+    struct stat info {};
+    if (pathName != nullptr && ::stat(pathName, &info) == 0 && !S_ISREG(info.st_mode) &&
+        !S_ISDIR(info.st_mode)) {
+        ReportSaveLoadException(pathName, nullptr, FALSE,
+                                "It is not a regular file (a device, pipe or socket).");
+        return FALSE;
+    }
+    return CDocument::OnOpenDocument(pathName);  // reports everything else itself
+}
+
 void CCorvaneCtrlDoc::Serialize(CArchive& ar) {
     CFile* file = ar.GetFile();
     if (ar.IsLoading()) {
@@ -41,7 +54,8 @@ void CCorvaneCtrlDoc::Serialize(CArchive& ar) {
             AfxThrowFileException(CFileException::generic, EFBIG, file->GetFilePath());
         }
         const auto length = static_cast<std::uint32_t>(fileLength);
-        auto bytes = std::make_unique<std::uint8_t[]>(length);
+        // Read over at once, so not zero-filled first.
+        auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length);
         std::uint32_t done = 0;
         while (done < length) {
             const UINT got = file->Read(bytes.get() + done, length - done);

@@ -12,15 +12,10 @@ CHighlightDlg::CHighlightDlg(CWnd* parent) : CDialog(IDD_HIGHLIGHT, parent) {}
 CHighlightDlg::~CHighlightDlg() = default;
 
 void CHighlightDlg::DoDataExchange(CDataExchange* dx) {
-    // The end field is exchanged first. Both are read into locals and stored together, so an
-    // OK refused because of the start field leaves neither value changed: the pair applied
-    // after a later Cancel is then still the control's own.
-    UINT end = endAddress;
-    UINT start = startAddress;
-    DDX_Text(dx, IDC_END_ADDRESS, end);
-    DDX_Text(dx, IDC_START_ADDRESS, start);
-    endAddress = end;
-    startAddress = start;
+    // The end field is exchanged first. The exchange stores the values only once every field
+    // has been read, so an OK refused because of the start field changes neither value.
+    DDX_Text(dx, IDC_END_ADDRESS, endAddress);
+    DDX_Text(dx, IDC_START_ADDRESS, startAddress);
 }
 
 void EditHighlight(CCorvaneBase& control) {

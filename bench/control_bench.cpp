@@ -147,7 +147,8 @@ void RegisterControlBenchmarks() {
         benchmark::RegisterBenchmark(("paint/" + size).c_str(), Paint, bytes)
             ->Unit(kMillisecond)->MinTime(1.0)->UseRealTime();
     }
-    for (const std::uint64_t bytes : {KiB, GiB}) {
+    // 64 MiB is the smallest size 1,000 pages of this window do not run through.
+    for (const std::uint64_t bytes : {KiB, 64 * MiB, GiB}) {
         benchmark::RegisterBenchmark(("pagedown_x1000/" + SizeName(bytes)).c_str(), PageDown, bytes)
             ->Unit(kMillisecond)->Iterations(3)->UseRealTime();
     }

@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -151,6 +153,13 @@ void StartUp(benchmark::State& state) {
         auto rig = std::make_unique<AppRig>();
         const bool started = rig->Start();
         state.PauseTiming();
+        // The first frame is finished when the main window's picture reached the host.
+        const host::HeadlessHost::SurfaceRecord* surface =
+            started ? rig->host.Surface(win::SurfaceOf(rig->App().m_pMainWnd->m_hWnd)) : nullptr;
+        if (surface == nullptr || surface->presentCount == 0) {
+            state.SkipWithError("no frame was presented after start-up");
+            break;
+        }
         rig.reset();  // torn down untimed
         state.ResumeTiming();
         if (!started) {
@@ -177,27 +186,55 @@ void BareWindow(benchmark::State& state) {
     }
 }
 
+// The growth of the peak resident size while the file is opened, measured in a child
+// process: there large blocks come straight from the system and go back to it when freed,
+// so the resident size shows what is in use, and the parent's allocator is left as it was.
+// Negative when the measurement failed.
+double MeasureOpenPeak(const std::filesystem::path& file, std::uint64_t bytes, std::string& why) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        why = "no pipe";
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+        double peak = -1;
+        {
+            AppRig rig;
+            if (rig.Start() && ResetPeak()) {
+                const std::uint64_t before = ResidentBytes();
+                rig.App().OpenDocumentFile(file.c_str());
+                win::PumpPending();
+                if (rig.Doc()->bufferLength == bytes) {
+                    peak = static_cast<double>(PeakResidentBytes()) - static_cast<double>(before);
+                }
+            }
+        }
+        (void)!::write(channel[1], &peak, sizeof peak);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    double peak = -1;
+    if (child < 0 || ::read(channel[0], &peak, sizeof peak) != sizeof peak) peak = -1;
+    ::close(channel[0]);
+    if (child > 0) ::waitpid(child, nullptr, 0);
+    if (peak < 0) why = "the file did not open in the measuring process, or its peak could not be read";
+    return peak;
+}
+
 void PeakMemory(benchmark::State& state, std::uint64_t bytes) {
     if (!RoomFor(state, bytes, 3.0, 1.0)) return;
     const auto file = PatternFile(bytes);
     WarmFile(file);
     double peak = 0;
     for (auto _ : state) {
-        AppRig rig;
-        if (!rig.Start()) {
-            state.SkipWithError("the program did not start");
-            return;
-        }
-        if (!ResetPeak()) {
-            state.SkipWithError("the peak resident size cannot be reset on this system");
-            return;
-        }
-        const std::uint64_t before = ResidentBytes();
-        rig.App().OpenDocumentFile(file.c_str());
-        win::PumpPending();
-        peak = static_cast<double>(PeakResidentBytes()) - static_cast<double>(before);
-        if (rig.Doc()->bufferLength != bytes) {
-            state.SkipWithError(("not opened: " + rig.LastMessage()).c_str());
+        std::string why;
+        peak = MeasureOpenPeak(file, bytes, why);
+        if (peak < 0) {
+            state.SkipWithError(why.c_str());
             return;
         }
     }

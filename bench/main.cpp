@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
         {"typed_digit", "app_repaint", 0, "", 0},
         {"typed_digit", "", FRAME_60HZ, "60 Hz frame", 0.25},
         {"pagedown_x1000/1GiB", "pagedown_x1000/1KiB", 0, "", 1.1},
+        {"pagedown_x1000/1GiB", "pagedown_x1000/64MiB", 0, "", 1.1},
         {"open/1GiB", "read/1GiB", 0, "", 1.2},
         {"copy_64MiB", "hexdump_loop_64MiB", 0, "", 2.0},
         {"copy_64MiB", "memcpy_64MiB", 0, "", 0},

@@ -146,6 +146,8 @@ protected:
     void DrawAddressColumn(CDC* dc);
     void DrawHexColumn(CDC* dc);
     void DrawAsciiColumn(CDC* dc);
+    // The clip of the column steps: the text area and two pixels of the side margins.
+    RECT PaintClip() const;
 
     // True when the control's window exists (IsWindow on its handle).
     bool WindowExists() const;
@@ -157,6 +159,15 @@ protected:
     void ClearRanges();
     // Tail of the presentation setters: layout dirty; caret and repaint once a window exists.
     void PresentationChanged(bool redraw);
+    // SelectRange and HighlightRange on the pair of ends they keep.
+    void StoreRange(std::uint32_t& storedBegin, std::uint32_t& storedEnd, std::uint32_t begin,
+                    std::uint32_t end, bool scrollIntoView, bool redraw);
+    // Mouse (mouse.cpp): the caret to the nibble under a client point; returns its address.
+    std::uint32_t PlaceCaretAtPoint(POINT point);
+    // Mouse: the selection from the anchor to an address, in address order.
+    void SelectFromAnchorTo(std::uint32_t address);
+    // Makes `handle` the font held by `font`, also a stock font another control holds already.
+    void HoldFont(HFONT handle);
 
     // --- Message handlers ---
     afx_msg LRESULT OnRefreshScrollBars(WPARAM wParam, LPARAM lParam);     // layout.cpp

@@ -21,7 +21,9 @@ void CCorvaneBase::PlaceCaret(std::uint32_t address, bool highNibble) {
     }
 
     const std::uint32_t firstVisible = topRow * bytesPerRow;
-    const std::uint32_t pastVisible = (topRow + visibleRows) * bytesPerRow;
+    // 64-bit, so that the visible rows of a buffer ending near 4 GiB do not wrap to address 0.
+    const std::uint64_t pastVisible =
+        (std::uint64_t{topRow} + visibleRows) * std::uint64_t{bytesPerRow};
     if (address < firstVisible || address >= pastVisible || ::GetFocus() != GetSafeHwnd()) {
         RemoveCaret();
         return;
@@ -32,20 +34,22 @@ void CCorvaneBase::PlaceCaret(std::uint32_t address, bool highNibble) {
     const std::uint32_t column = offset % bytesPerRow;
     const std::uint32_t rowHeight = row == visibleRows - 1 ? lastRowHeight : lineHeight;
 
-    // Client coordinates, formed in 32-bit two's complement like every column position.
-    auto x = static_cast<std::int32_t>(static_cast<std::uint32_t>(textRect.left) +
-                                       static_cast<std::uint32_t>(hexColumnX) - scrollX +
-                                       charWidth * (3 * column + (highNibble ? 0u : 1u)));
+    // The digit's client x in 64 bits: in a single-line row of a very large buffer it can lie
+    // far beyond the 32-bit range, which only means that it is scrolled out of view.
+    const std::int64_t digitX =
+        std::int64_t{textRect.left} + hexColumnX - std::int64_t{scrollX} +
+        std::int64_t{charWidth} * (3 * std::int64_t{column} + (highNibble ? 0 : 1));
     const auto y = static_cast<std::int32_t>(static_cast<std::uint32_t>(textRect.top) +
                                              row * lineHeight + 1u);
     auto width = static_cast<std::int32_t>(charWidth);
     const std::int32_t leftLimit = textRect.left - 2;
     const std::int32_t rightLimit = textRect.right + 2;
 
-    if (x + width <= leftLimit || x > textRect.right) {
+    if (digitX + width <= leftLimit || digitX > textRect.right) {
         RemoveCaret();  // the digit is scrolled out of the text area
         return;
     }
+    auto x = static_cast<std::int32_t>(digitX);
     if (x < leftLimit) {
         width = x + width - leftLimit;
         x = leftLimit;
@@ -94,8 +98,8 @@ void CCorvaneBase::OnKillFocus(CWnd* /*newWnd*/) {
 
 void CCorvaneBase::PointToAddress(POINT point, std::uint32_t& address, bool& highNibble) const {
     // Half a character added: the division below then picks the nearest character boundary.
-    std::int32_t x = point.x - textRect.left + static_cast<std::int32_t>(scrollX) +
-                     static_cast<std::int32_t>(charWidth / 2);
+    // 64-bit until clamped to the hex column, so that no point and no offset can overflow.
+    std::int64_t x = std::int64_t{point.x} - textRect.left + std::int64_t{scrollX} + charWidth / 2;
     std::int32_t y = point.y - textRect.top;
 
     const auto rowsBottom = static_cast<std::int32_t>(lineHeight * visibleRows);
@@ -117,9 +121,14 @@ void CCorvaneBase::PointToAddress(POINT point, std::uint32_t& address, bool& hig
         charWidth != 0 ? static_cast<std::uint32_t>(x - hexColumnX) / charWidth : 0;
 
     highNibble = character % 3 == 0;
-    address = (topRow + row) * bytesPerRow + character / 3;
-    if (address >= dataLength) {
+    // 64-bit: the row below the last visible one of a very long row must not wrap back into
+    // the data.
+    const std::uint64_t hit =
+        (std::uint64_t{topRow} + row) * std::uint64_t{bytesPerRow} + character / 3;
+    if (hit >= dataLength) {
         address = dataLength - 1;
         highNibble = false;
+    } else {
+        address = static_cast<std::uint32_t>(hit);
     }
 }

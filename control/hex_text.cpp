@@ -48,34 +48,32 @@ std::size_t FormatAddress(char (&out)[ADDRESS_TEXT_SIZE], std::uint32_t address,
 
 RowRun FindRowRun(std::uint32_t rowStart, std::uint32_t count, std::uint32_t begin,
                   std::uint32_t end) {
+    // Taking the row's bytes in address order, the begin byte sets the start to its high
+    // digit and the end byte sets the end behind its low digit (and the start to 0 while it
+    // is still unset); a row inside the range starts at 0; an end not in the row is the end
+    // of the row text.
+    const auto inRow = [&](std::uint32_t a) {
+        return a >= rowStart && std::uint64_t{a} < std::uint64_t{rowStart} + count;
+    };
     RowRun run;
-    bool endSet = false;
-    if (begin <= rowStart && rowStart <= end) {
+    if (inRow(begin)) {
+        run.set = true;
+        run.start = 3 * std::uint64_t{begin - rowStart};
+    } else if ((begin <= rowStart && rowStart <= end) || inRow(end)) {
         run.set = true;
         run.start = 0;
     }
-    for (std::uint32_t j = 0; j < count; ++j) {
-        const std::uint32_t a = rowStart + j;
-        if (a == begin) {
-            run.set = true;
-            run.start = 3 * j;
-        }
-        if (a == end) {
-            if (!run.set) {
-                run.set = true;
-                run.start = 0;
-            }
-            run.end = 3 * j + 2;
-            endSet = true;
-        }
+    if (inRow(end)) {
+        run.end = 3 * std::uint64_t{end - rowStart} + 2;
+    } else {
+        run.end = count == 0 ? 0 : 3 * std::uint64_t{count} - 1;
     }
-    if (!endSet) run.end = count == 0 ? 0 : 3 * count - 1;
     return run;
 }
 
-std::uint32_t RunLength(const RowRun& run, std::uint32_t textLength) {
+std::uint64_t RunLength(const RowRun& run, std::uint64_t textLength) {
     if (!run.set || run.start >= textLength) return 0;
-    const std::uint32_t stop = run.end < run.start ? textLength : std::min(run.end, textLength);
+    const std::uint64_t stop = run.end < run.start ? textLength : std::min(run.end, textLength);
     return stop - run.start;
 }
 

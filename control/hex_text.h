@@ -29,18 +29,19 @@ std::size_t FormatAddress(char (&out)[ADDRESS_TEXT_SIZE], std::uint32_t address,
 
 // Where a range (selection or highlight, ends inclusive, possibly stored in reverse order)
 // falls within the hex text of one row that starts at `rowStart` and holds `count` bytes.
-// `start` and `end` are character positions; the run is [start, end), or from start to the
-// end of the row text when end lies before start.
+// `start` and `end` are character positions (64-bit: a single-line row of a very large
+// buffer has more than 2^32 of them); the run is [start, end), or from start to the end of
+// the row text when end lies before start. Found without walking the row's bytes.
 struct RowRun {
     bool set = false;  // the row shows part of the range
-    std::uint32_t start = 0;
-    std::uint32_t end = 0;
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
 };
 RowRun FindRowRun(std::uint32_t rowStart, std::uint32_t count, std::uint32_t begin,
                   std::uint32_t end);
 
 // Length in characters of the run of `run` in a row text of `textLength` characters.
-std::uint32_t RunLength(const RowRun& run, std::uint32_t textLength);
+std::uint64_t RunLength(const RowRun& run, std::uint64_t textLength);
 
 // The plain-text dump of the bytes `begin`..`end` (inclusive, begin <= end) of `data`, laid
 // out for `bytesPerRow` bytes per line (at least 1): the first line indented to its display

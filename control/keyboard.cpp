@@ -82,8 +82,7 @@ void CCorvaneBase::OnKeyDown(UINT virtualKey, UINT /*repeatCount*/, UINT /*flags
 
 void CCorvaneBase::MoveCaretBy(std::int32_t delta, bool highNibble) {
     const bool shift = ShiftDown();
-    // An empty buffer has no byte to move to: its "last byte" would be address 0 - 1.
-    if (data == nullptr || dataLength == 0) {
+    if (data == nullptr) {
         return;
     }
     if (!shift) {
@@ -91,14 +90,22 @@ void CCorvaneBase::MoveCaretBy(std::int32_t delta, bool highNibble) {
         selectionBegin = NO_ADDRESS;
         selectionEnd = NO_ADDRESS;
     }
+    // An empty buffer has no byte to move to: its "last byte" would be address 0 - 1.
+    if (dataLength == 0) {
+        return;
+    }
 
     const std::uint32_t p = caretAddress;
     std::uint32_t target = p;
     if (delta > 0) {
-        target = p + static_cast<std::uint32_t>(delta);
-        if (target >= dataLength) {
+        // 64-bit: a move past the top of the 32-bit range stops at the last byte instead of
+        // wrapping round to the start of the buffer.
+        const std::uint64_t ahead = std::uint64_t{p} + static_cast<std::uint64_t>(delta);
+        if (ahead >= dataLength) {
             target = dataLength - 1;
             highNibble = false;
+        } else {
+            target = static_cast<std::uint32_t>(ahead);
         }
     } else if (delta < 0) {
         const std::uint32_t back = 0u - static_cast<std::uint32_t>(delta);

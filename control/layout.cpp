@@ -29,6 +29,19 @@ std::int32_t SaturatedWidth(std::uint64_t pixels) {
         std::min<std::uint64_t>(pixels, CCorvaneBase::MAX_COLUMN_WIDTH));
 }
 
+// The record RefreshScrollBars gives a scroll bar: range 0 to maximum, page and position.
+SCROLLINFO BarRecord(std::uint32_t maximum, std::uint32_t page, std::uint32_t position) {
+    SCROLLINFO info = {};
+    info.cbSize = CCorvaneBase::SCROLL_INFO_SIZE;
+    info.fMask = CCorvaneBase::SCROLL_INFO_MASK;
+    info.nMin = 0;
+    info.nMax = static_cast<int>(maximum);
+    info.nPage = page;
+    info.nPos = static_cast<int>(position);
+    info.nTrackPos = 0;
+    return info;
+}
+
 }  // namespace
 
 void CCorvaneBase::RecalculateLayout(CDC* dc) {
@@ -161,14 +174,7 @@ void CCorvaneBase::RefreshScrollBars() {
         if (topRow > maxTopRow) {
             topRow = maxTopRow;
         }
-        SCROLLINFO info = {};
-        info.cbSize = SCROLL_INFO_SIZE;
-        info.fMask = SCROLL_INFO_MASK;
-        info.nMin = 0;
-        info.nMax = static_cast<int>(maxTopRow + fullRows - 1);
-        info.nPage = fullRows;
-        info.nPos = static_cast<int>(topRow);
-        info.nTrackPos = 0;
+        SCROLLINFO info = BarRecord(maxTopRow + fullRows - 1, fullRows, topRow);
         SetScrollInfo(SB_VERT, &info, TRUE);
     } else {
         ::ShowScrollBar(hwnd, SB_VERT, FALSE);
@@ -181,14 +187,7 @@ void CCorvaneBase::RefreshScrollBars() {
             scrollX = maxScrollX;
         }
         const auto textWidth = static_cast<std::uint32_t>(textRect.right - textRect.left);
-        SCROLLINFO info = {};
-        info.cbSize = SCROLL_INFO_SIZE;
-        info.fMask = SCROLL_INFO_MASK;
-        info.nMin = 0;
-        info.nMax = static_cast<int>(maxScrollX + textWidth - 1);
-        info.nPage = textWidth;
-        info.nPos = static_cast<int>(scrollX);
-        info.nTrackPos = 0;
+        SCROLLINFO info = BarRecord(maxScrollX + textWidth - 1, textWidth, scrollX);
         SetScrollInfo(SB_HORZ, &info, TRUE);
     } else {
         ::ShowScrollBar(hwnd, SB_HORZ, FALSE);

@@ -16,15 +16,25 @@ std::int16_t AutoScrollDelay(std::int32_t distance) {
 
 }  // namespace
 
+std::uint32_t CCorvaneBase::PlaceCaretAtPoint(POINT point) {
+    std::uint32_t address = 0;
+    bool highNibble = true;
+    PointToAddress(point, address, highNibble);
+    PlaceCaret(address, highNibble);
+    return address;
+}
+
+void CCorvaneBase::SelectFromAnchorTo(std::uint32_t address) {
+    selectionBegin = std::min(selectionAnchor, address);
+    selectionEnd = std::max(selectionAnchor, address);
+}
+
 void CCorvaneBase::OnLButtonDown(UINT /*flags*/, CPoint point) {
     SetFocus();
     if (data == nullptr) {
         return;
     }
-    std::uint32_t address = 0;
-    bool highNibble = true;
-    PointToAddress(point, address, highNibble);
-    PlaceCaret(address, highNibble);
+    const std::uint32_t address = PlaceCaretAtPoint(point);
 
     // A rectangle of exactly the system's drag size around the press point; an odd size
     // puts the extra pixel on the right or bottom.
@@ -64,12 +74,7 @@ void CCorvaneBase::OnMouseMove(UINT flags, CPoint point) {
         StopAutoScroll();
     }
 
-    std::uint32_t address = 0;
-    bool highNibble = true;
-    PointToAddress(point, address, highNibble);
-    PlaceCaret(address, highNibble);
-    selectionBegin = std::min(selectionAnchor, address);
-    selectionEnd = std::max(selectionAnchor, address);
+    SelectFromAnchorTo(PlaceCaretAtPoint(point));
     InvalidateAll();
 }
 
@@ -86,10 +91,7 @@ void CCorvaneBase::OnLButtonDblClk(UINT /*flags*/, CPoint point) {
     if (data == nullptr) {
         return;
     }
-    std::uint32_t address = 0;
-    bool highNibble = true;
-    PointToAddress(point, address, highNibble);
-    PlaceCaret(address, highNibble);
+    const std::uint32_t address = PlaceCaretAtPoint(point);
     if (highlightBegin <= address && address <= highlightEnd) {
         selectionBegin = highlightBegin;
         selectionEnd = highlightEnd;
@@ -133,11 +135,6 @@ void CCorvaneBase::OnTimer(UINT_PTR timerId) {
     autoScrollCountdown = autoScrollDelay;
     ScrollRows(autoScrollStep, false);
 
-    std::uint32_t address = 0;
-    bool highNibble = true;
-    PointToAddress(lastMousePoint, address, highNibble);
-    PlaceCaret(address, highNibble);
-    selectionBegin = std::min(selectionAnchor, address);
-    selectionEnd = std::max(selectionAnchor, address);
+    SelectFromAnchorTo(PlaceCaretAtPoint(lastMousePoint));
     InvalidateAll();
 }

@@ -2,36 +2,58 @@
 //
 // The shape starts at the first highlighted byte, runs to the end of that row, covers the
 // rows in between and ends after the last highlighted byte; only the visible rows matter.
-// Everything is signed 32-bit with truncating division, so a section that starts above the
+// Everything is signed, with truncating division, so a section that starts above the
 // top row yields negative row offsets and columns, which the steps below fold back.
+#include <algorithm>
+#include <limits>
+
 #include "control/CorvaneBase.h"
+
+namespace {
+
+// A corner as the point it is drawn at. The corners are formed in 64 bits, because a
+// single-line row of a very large buffer, or a section ending many rows below the top of a
+// narrow layout, puts them beyond the 32-bit range; such a corner lies far outside the clip
+// in any case, and the outline is made of horizontal and vertical edges only, so holding it
+// at the range's end changes nothing that is drawn.
+POINT Corner(std::int64_t x, std::int64_t y) {
+    const auto hold = [](std::int64_t v) {
+        return static_cast<LONG>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                          std::numeric_limits<std::int32_t>::max()));
+    };
+    return POINT{hold(x), hold(y)};
+}
+
+}  // namespace
 
 int CCorvaneBase::BuildHighlightOutline(const RECT& rowRect, std::uint32_t begin,
                                         std::uint32_t end, POINT points[8]) const {
-    const auto N = static_cast<std::int32_t>(bytesPerRow);
-    if (N <= 0) {
+    if (bytesPerRow == 0) {
         return 0;  // no layout pass yet: there are no rows to outline
     }
-    const auto H = static_cast<std::int32_t>(lineHeight);
-    const auto W = static_cast<std::int32_t>(charWidth);
-    const std::int32_t L = rowRect.left;
-    const std::int32_t T = rowRect.top;
-    const std::int32_t R = rowRect.right;
+    // Signed arithmetic with truncating division, in 64 bits so that no product overflows;
+    // wherever the 32-bit results exist they are the same.
+    const std::int64_t N = bytesPerRow;
+    const std::int64_t H = lineHeight;
+    const std::int64_t W = charWidth;
+    const std::int64_t L = rowRect.left;
+    const std::int64_t T = rowRect.top;
+    const std::int64_t R = rowRect.right;
 
-    // Addresses relative to the first visible byte, wrapped to 32 bits as signed values.
-    const std::uint32_t first = topRow * bytesPerRow;
-    const auto b = static_cast<std::int32_t>(begin - first);
-    const auto e = static_cast<std::int32_t>(end - first + 1u);
+    // Addresses relative to the first visible byte.
+    const std::int64_t first = std::int64_t{topRow} * N;
+    const std::int64_t b = std::int64_t{begin} - first;
+    const std::int64_t e = std::int64_t{end} - first + 1;
 
-    std::int32_t beginRow = b / N;
-    std::int32_t beginCol = b % N;
-    std::int32_t endRow = e / N;
-    std::int32_t endCol = e % N;
+    std::int64_t beginRow = b / N;
+    std::int64_t beginCol = b % N;
+    std::int64_t endRow = e / N;
+    std::int64_t endCol = e % N;
 
     if (e <= 0) {
         return 0;  // ends before the top row
     }
-    if (static_cast<std::int64_t>(b) >= static_cast<std::int64_t>(visibleRows) * N) {
+    if (b >= std::int64_t{visibleRows} * N) {
         return 0;  // begins below the visible rows
     }
     if (endRow == beginRow + 1 && endCol == 0) {
@@ -40,8 +62,10 @@ int CCorvaneBase::BuildHighlightOutline(const RECT& rowRect, std::uint32_t begin
     }
 
     int count = 0;
+    std::int64_t lastY = 0;
     if (beginRow < -1) {
-        points[count++] = {L - 2, T - 1};
+        lastY = T - 1;
+        points[count++] = Corner(L - 2, lastY);
     } else {
         if (beginCol < 0) {
             if (beginRow == 0) {
@@ -52,30 +76,31 @@ int CCorvaneBase::BuildHighlightOutline(const RECT& rowRect, std::uint32_t begin
                 beginCol = 0;
             }
         }
-        const std::int32_t x0 = L + 3 * beginCol * W - 2;
-        const std::int32_t y0 = T + (beginRow + 1) * H;
-        points[count++] = {x0, y0};
-        points[count++] = {x0, y0 - H};
+        const std::int64_t x0 = L + 3 * beginCol * W - 2;
+        const std::int64_t y0 = T + (beginRow + 1) * H;
+        lastY = y0 - H;
+        points[count++] = Corner(x0, y0);
+        points[count++] = Corner(x0, lastY);
     }
-    const std::int32_t firstY = points[0].y;
-    const std::int32_t endTop = T + endRow * H;
-    const std::int32_t xe = L + (3 * endCol - 1) * W + 2;
+    const std::int64_t firstY = beginRow < -1 ? T - 1 : T + (beginRow + 1) * H;
+    const std::int64_t endTop = T + endRow * H;
+    const std::int64_t xe = L + (3 * endCol - 1) * W + 2;
 
     if (beginRow == endRow) {
-        points[count++] = {xe, endTop};
-        points[count++] = {xe, endTop + H};
+        points[count++] = Corner(xe, endTop);
+        points[count++] = Corner(xe, endTop + H);
         return count;
     }
 
-    points[count] = {R + 1, points[count - 1].y};
-    ++count;
-    points[count++] = {R + 1, endTop};
+    points[count++] = Corner(R + 1, lastY);
+    points[count++] = Corner(R + 1, endTop);
+    lastY = endTop;
     if (endCol > 0) {
-        points[count++] = {xe, endTop};
-        points[count++] = {xe, endTop + H};
+        points[count++] = Corner(xe, endTop);
+        lastY = endTop + H;
+        points[count++] = Corner(xe, lastY);
     }
-    points[count] = {L - 2, points[count - 1].y};
-    ++count;
-    points[count++] = {L - 2, firstY};
+    points[count++] = Corner(L - 2, lastY);
+    points[count++] = Corner(L - 2, firstY);
     return count;
 }

@@ -138,12 +138,17 @@ void CCorvaneBase::ScrollIntoView(std::uint32_t begin, std::uint32_t end, bool r
         std::swap(begin, end);
     }
 
-    // Vertical: only the full rows count as visible.
-    const std::uint32_t firstVisible = topRow * bytesPerRow;
-    const std::uint32_t pageBytes = fullRows * bytesPerRow;
-    const std::uint32_t endVisible = firstVisible + pageBytes;
+    // Vertical: only the full rows count as visible. 64-bit, so that the end of the full
+    // rows of a buffer reaching up to 4 GiB does not wrap round to address 0.
+    const std::uint64_t firstVisible = std::uint64_t{topRow} * bytesPerRow;
+    const std::uint64_t pageBytes = std::uint64_t{fullRows} * bytesPerRow;
+    const std::uint64_t endVisible = firstVisible + pageBytes;
     const std::uint32_t rowOfBegin = begin / bytesPerRow;
-    const std::uint32_t rowEndingAtBottom = (end + bytesPerRow - pageBytes) / bytesPerRow;
+    // The top row that makes end's row the last full row (used only where end lies a page
+    // or more into the data, so the difference is never negative there).
+    const std::uint64_t pastEndRow = std::uint64_t{end} + bytesPerRow;
+    const auto rowEndingAtBottom = static_cast<std::uint32_t>(
+        pastEndRow > pageBytes ? (pastEndRow - pageBytes) / bytesPerRow : 0);
     if (begin <= firstVisible && end >= endVisible) {
         // the range covers every full row
     } else if (end - begin > pageBytes) {
@@ -154,21 +159,28 @@ void CCorvaneBase::ScrollIntoView(std::uint32_t begin, std::uint32_t end, bool r
         SetTopRow(rowEndingAtBottom, false);
     }
 
-    // Horizontal: only the columns of the two ends matter, in client coordinates.
-    const std::uint32_t hexLeft = static_cast<std::uint32_t>(textRect.left) +
-                                  static_cast<std::uint32_t>(hexColumnX) - scrollX;
-    auto xBegin = static_cast<std::int32_t>(hexLeft + 3 * charWidth * (begin % bytesPerRow));
-    auto xEnd = static_cast<std::int32_t>(hexLeft + charWidth * (3 * (end % bytesPerRow) + 2));
+    // Horizontal: only the columns of the two ends matter, in client coordinates. 64-bit:
+    // in a single-line row of a very large buffer a column can lie beyond the 32-bit range.
+    const std::int64_t hexLeft = std::int64_t{textRect.left} + hexColumnX - std::int64_t{scrollX};
+    const std::int64_t cell = charWidth;
+    std::int64_t xBegin = hexLeft + 3 * cell * (begin % bytesPerRow);
+    std::int64_t xEnd = hexLeft + cell * (3 * std::int64_t{end % bytesPerRow} + 2);
     if (xBegin > xEnd) {
         std::swap(xBegin, xEnd);
     }
-    const std::int32_t textWidth = textRect.right - textRect.left;
+    const std::int64_t textWidth = textRect.right - textRect.left;
+    // SetScrollX clamps to maxScrollX; a target beyond 32 bits only has to stay beyond it.
+    const auto scrollTo = [this](std::int64_t x) {
+        SetScrollX(static_cast<std::uint32_t>(
+                       std::clamp<std::int64_t>(x, 0, std::numeric_limits<std::uint32_t>::max())),
+                   false);
+    };
     if (xBegin > textRect.left) {
         if (xEnd >= textRect.right) {
-            SetScrollX(scrollX + static_cast<std::uint32_t>(xEnd - textWidth), false);
+            scrollTo(std::int64_t{scrollX} + xEnd - textWidth);
         }
     } else if (xEnd < textRect.right && xBegin < textRect.left) {
-        SetScrollX(scrollX + static_cast<std::uint32_t>(xBegin - textRect.left), false);
+        scrollTo(std::int64_t{scrollX} + xBegin - textRect.left);
     }
 
     if (redraw) {

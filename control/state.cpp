@@ -19,7 +19,7 @@ CCorvaneBase::CCorvaneBase() {
     if (stockFont == nullptr) {
         AfxThrowResourceException();
     }
-    font.Attach(static_cast<HFONT>(stockFont));
+    HoldFont(static_cast<HFONT>(stockFont));
 
     binaryClipboardFormat = ::RegisterClipboardFormatA("BinaryData");
 
@@ -42,6 +42,15 @@ CCorvaneBase::~CCorvaneBase() {
     deleteOnDestroy = false;
     if (WindowExists()) {
         DestroyWindow();
+    }
+}
+
+void CCorvaneBase::HoldFont(HFONT handle) {
+    // The framework's handle map gives a handle one permanent owner, and a stock font is
+    // shared by every control: when another object owns the entry already, the handle is held
+    // without one. Deleting such a font later only forgets it (stock fonts are never deleted).
+    if (!font.Attach(handle)) {
+        font.m_hObject = handle;
     }
 }
 
@@ -181,16 +190,17 @@ static std::uint32_t ClampEnd(std::uint32_t address, std::uint32_t length) {
     return address;
 }
 
-void CCorvaneBase::SelectRange(std::uint32_t begin, std::uint32_t end, bool scrollIntoView,
-                               bool redraw) {
+void CCorvaneBase::StoreRange(std::uint32_t& storedBegin, std::uint32_t& storedEnd,
+                              std::uint32_t begin, std::uint32_t end, bool scrollIntoView,
+                              bool redraw) {
     // Compared before clamping: a far end is never recognised as unchanged.
-    if (end == selectionEnd && begin == selectionBegin) {
+    if (end == storedEnd && begin == storedBegin) {
         return;
     }
     end = ClampEnd(end, dataLength);
     begin = ClampEnd(begin, dataLength);
-    selectionEnd = end;
-    selectionBegin = begin;
+    storedEnd = end;
+    storedBegin = begin;
     if (scrollIntoView && begin != NO_ADDRESS && end != NO_ADDRESS) {
         ScrollIntoView(begin, end, false);
     }
@@ -199,21 +209,14 @@ void CCorvaneBase::SelectRange(std::uint32_t begin, std::uint32_t end, bool scro
     }
 }
 
+void CCorvaneBase::SelectRange(std::uint32_t begin, std::uint32_t end, bool scrollIntoView,
+                               bool redraw) {
+    StoreRange(selectionBegin, selectionEnd, begin, end, scrollIntoView, redraw);
+}
+
 void CCorvaneBase::HighlightRange(std::uint32_t begin, std::uint32_t end, bool scrollIntoView,
                                   bool redraw) {
-    if (end == highlightEnd && begin == highlightBegin) {
-        return;
-    }
-    end = ClampEnd(end, dataLength);
-    begin = ClampEnd(begin, dataLength);
-    highlightEnd = end;
-    highlightBegin = begin;
-    if (scrollIntoView && begin != NO_ADDRESS && end != NO_ADDRESS) {
-        ScrollIntoView(begin, end, false);
-    }
-    if (redraw) {
-        InvalidateAll();
-    }
+    StoreRange(highlightBegin, highlightEnd, begin, end, scrollIntoView, redraw);
 }
 
 bool CCorvaneBase::HasSelection() const {

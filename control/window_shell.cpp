@@ -130,11 +130,11 @@ LRESULT CCorvaneBase::OnSetFont(WPARAM wParam, LPARAM lParam) {
             if (font.GetSafeHandle() != nullptr) {
                 font.DeleteObject();
             }
-            font.Attach(::CreateFontIndirectA(&description));
+            HoldFont(::CreateFontIndirectA(&description));
         }
     }
     if (font.GetSafeHandle() == nullptr) {
-        font.Attach(static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT)));
+        HoldFont(static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT)));
     }
     layoutDirty = true;
     if (lParam != 0 && GetSafeHwnd() != nullptr && ::IsWindow(GetSafeHwnd())) {

@@ -14,7 +14,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   targets=(control_messages paste_block script_parser profile_reader raster_text)
 fi
 if ! command -v clang++ >/dev/null; then
-  echo "fuzz: clang++ is missing (Debian: apt-get install clang libclang-rt-dev)" >&2
+  echo "fuzz: clang++ is missing (Debian: apt-get install clang libclang-rt-14-dev)" >&2
   exit 2
 fi
 CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja >/dev/null || exit 2

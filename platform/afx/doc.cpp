@@ -41,7 +41,8 @@ struct FileCloser {
 
 // Opens a file for reading as a document; -1 with the reason when it cannot be one.
 int OpenDocumentFileDescriptor(const std::string& path, struct stat& info, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a pipe with no writer would otherwise wait for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         reason = std::strerror(errno);
         return -1;
@@ -50,8 +51,12 @@ int OpenDocumentFileDescriptor(const std::string& path, struct stat& info, std::
         reason = std::strerror(errno);
     } else if (S_ISDIR(info.st_mode)) {
         reason = "It is a folder, not a file.";
+    } else if (!S_ISREG(info.st_mode)) {
+        reason = "It is not a regular file (a device, pipe or socket).";
     } else if (static_cast<std::uint64_t>(info.st_size) >= MAX_DOCUMENT_BYTES) {
         reason = TOO_LARGE;
+    } else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        reason = std::strerror(errno);
     } else {
         return fd;
     }

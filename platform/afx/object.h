@@ -76,24 +76,23 @@ public:                                                                         
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
     AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                          \
-    CObject* class_name::CreateObject() {                                          \
-        try {                                                                      \
-            return new class_name;                                                 \
-        } catch (const std::bad_alloc&) {                                          \
-            ::afx::detail::ThrowMemoryException();                                 \
-        }                                                                          \
-    }                                                                              \
+// The creation function of a dynamically creatable class, with the framework's allocator
+// failure (CMemoryException) in place of std::bad_alloc.
+#define AFX_IMPLEMENT_CREATEOBJECT(class_name)            \
+    CObject* class_name::CreateObject() {                  \
+        try {                                              \
+            return new class_name;                         \
+        } catch (const std::bad_alloc&) {                  \
+            ::afx::detail::ThrowMemoryException();         \
+        }                                                  \
+    }
+
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name) \
+    AFX_IMPLEMENT_CREATEOBJECT(class_name)                \
     AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                      \
-    CObject* class_name::CreateObject() {                                          \
-        try {                                                                      \
-            return new class_name;                                                 \
-        } catch (const std::bad_alloc&) {                                          \
-            ::afx::detail::ThrowMemoryException();                                 \
-        }                                                                          \
-    }                                                                              \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, schema) \
+    AFX_IMPLEMENT_CREATEOBJECT(class_name)                     \
     AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, class_name::CreateObject)
 
 // `object` as a T when it is of class `cls` (T's record) or one derived from it, else null.

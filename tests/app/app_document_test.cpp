@@ -39,6 +39,9 @@ TEST_F(AppTest, OpenedFileIsShownAndSavedBackByteForByte) {
     ASSERT_TRUE(Start({path.string()}));
     ASSERT_EQ(Doc()->bufferLength, 300u);
     EXPECT_EQ(std::memcmp(Doc()->buffer.get(), bytes.data(), bytes.size()), 0);
+    char title[128] = {};
+    ::GetWindowTextA(Frame()->m_hWnd, title, sizeof title);
+    EXPECT_STREQ(title, "data.bin - CorvaneCtrl");
 
     Command(ID_FILE_SAVE);  // unmodified: writes the same bytes
     EXPECT_EQ(ReadFile(path), bytes);

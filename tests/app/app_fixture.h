@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -85,6 +87,36 @@ protected:
     void TypeIntoControl(const std::string& text) {
         ::SetFocus(Control());
         host.TypeText(text);
+        win::PumpPending();
+    }
+
+    // Plays `steps` one per idle turn of whatever loop runs (a dialog's, a message box's, a
+    // menu's), as a user acting on what is shown; after the last one no more input comes.
+    // A step must never run a loop of its own: it posts or feeds input instead.
+    void PlayWhenIdle(std::vector<std::function<void()>> steps) {
+        auto remaining = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
+        desktop->SetIdleHandler([remaining] {
+            if (remaining->empty()) return false;
+            const std::function<void()> step = std::move(remaining->front());
+            remaining->pop_front();
+            step();
+            return true;
+        });
+    }
+    void StopPlaying() { desktop->SetIdleHandler(nullptr); }
+
+    void PressKey(int virtualKey) { host.PressKey(virtualKey); }
+
+    // Delivers what is queued as the program's message loop does: the PreTranslateMessage
+    // walk first (accelerators), then dispatch.
+    void PumpAsTheLoop() {
+        MSG msg{};
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!app->PreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
         win::PumpPending();
     }
 

@@ -1,5 +1,6 @@
 // The main frame's View-menu commands: check marks kept on the menu bar and the control's
 // options changed to match, as the user sees them in the control's pixels.
+#include "platform/afx/ids.h"
 #include "resources/resource_ids.h"
 #include "tests/app/app_fixture.h"
 
@@ -89,6 +90,167 @@ TEST_F(AppTest, ViewSettingsSurviveOpeningAFile) {
     EXPECT_EQ(Doc()->bufferLength, 64u);
     const int probeY = ControlClient().bottom - TEXT_INSET - 2;
     EXPECT_EQ(ControlPixel(TEXT_INSET + 8 * GLYPH_WIDTH - 1, probeY), ADDRESS_BACK);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(AppTest, StatusBarShowsTheLockKeysWhileTheyAreOn) {
+    ASSERT_TRUE(Start());
+    CStatusBar& bar = Frame()->statusBar;
+    ASSERT_EQ(bar.GetCount(), 4);
+    struct Case {
+        int pane;
+        int key;
+        const char* text;
+    };
+    for (const Case c : {Case{1, VK_CAPITAL, "CAP"}, Case{2, VK_NUMLOCK, "NUM"},
+                         Case{3, VK_SCROLL, "SCRL"}}) {
+        SCOPED_TRACE(c.text);
+        app->OnIdle(0);
+        EXPECT_EQ(bar.GetPaneText(c.pane).str(), "");
+        PressKey(c.key);
+        win::PumpPending();
+        app->OnIdle(0);
+        EXPECT_EQ(bar.GetPaneText(c.pane).str(), c.text);
+        PressKey(c.key);
+        win::PumpPending();
+        app->OnIdle(0);
+        EXPECT_EQ(bar.GetPaneText(c.pane).str(), "");
+    }
+    EXPECT_EQ(bar.GetPaneText(0).str(), "Ready");
+}
+
+TEST_F(AppTest, RecentFileListShowsTheLastFourFilesNewestFirst) {
+    ASSERT_TRUE(Start());
+    std::vector<std::string> paths;
+    for (int i = 1; i <= 5; ++i) {
+        const auto path = dir / ("file" + std::to_string(i) + ".bin");
+        WriteFile(path, {static_cast<std::uint8_t>(i)});
+        paths.push_back(path.string());
+        ASSERT_NE(app->OpenDocumentFile(path.string().c_str()), nullptr);
+    }
+    HMENU file = ::GetSubMenu(::GetMenu(Frame()->m_hWnd), 0);
+    ::SendMessageA(Frame()->m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+    std::vector<std::string> shown;
+    for (int i = 0; i < ::GetMenuItemCount(file); ++i) {
+        const UINT id = ::GetMenuItemID(file, i);
+        if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST) {
+            char text[512] = {};
+            ::GetMenuStringA(file, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            shown.push_back(text);
+        }
+    }
+    ASSERT_EQ(shown.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "file" + std::to_string(5 - i) + ".bin";
+        EXPECT_NE(shown[static_cast<std::size_t>(i)].find(name), std::string::npos)
+            << shown[static_cast<std::size_t>(i)];
+    }
+    // The newest entry reopens its file.
+    Command(ID_FILE_NEW);
+    Command(ID_FILE_MRU_FILE1 + 1);
+    ASSERT_EQ(Doc()->bufferLength, 1u);
+    EXPECT_EQ(Doc()->buffer[0], 4);
+}
+
+TEST_F(AppTest, CtrlNOAndSReachTheFileCommandsFromTheControl) {
+    const auto path = dir / "keys.bin";
+    WriteFile(path, {0x11, 0x22});
+    ASSERT_TRUE(Start({path.string()}));
+    TypeIntoControl("a");
+    host.PressKey('S', 0, host::KeyModifiers{.control = true});
+    PumpAsTheLoop();
+    EXPECT_EQ(ReadFile(path), (std::vector<std::uint8_t>{0xA1, 0x22}));
+    host.PressKey('N', 0, host::KeyModifiers{.control = true});
+    PumpAsTheLoop();
+    EXPECT_EQ(Doc()->bufferLength, 43u);
+    host.QueueFileAnswer(path.string());
+    host.PressKey('O', 0, host::KeyModifiers{.control = true});
+    PumpAsTheLoop();
+    EXPECT_EQ(Doc()->bufferLength, 2u);
+    ASSERT_FALSE(host.FileRequests().empty());
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(AppTest, StatusBarCommandHidesAndRestoresTheBarWithItsFourPanes) {
+    ASSERT_TRUE(Start());
+    HWND bar = Frame()->statusBar.m_hWnd;
+    const RECT before = ControlClient();
+    Command(ID_VIEW_STATUS_BAR);
+    EXPECT_FALSE(::IsWindowVisible(bar));
+    EXPECT_GT(ControlClient().bottom, before.bottom);  // the view took the bar's place
+    Command(ID_VIEW_STATUS_BAR);
+    EXPECT_TRUE(::IsWindowVisible(bar));
+    EXPECT_EQ(ControlClient().bottom, before.bottom);
+    ASSERT_EQ(Frame()->statusBar.GetCount(), 4);
+    const UINT ids[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Frame()->statusBar.GetItemID(i), ids[i]) << i;
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// Pixels of one colour along a row of the control.
+int CountOnControlRow(HWND control, int y, COLORREF colour) {
+    RECT r{};
+    ::GetClientRect(control, &r);
+    HDC dc = ::GetDC(control);
+    int n = 0;
+    for (int x = 0; x < r.right; ++x) n += ::GetPixel(dc, x, y) == colour ? 1 : 0;
+    ::ReleaseDC(control, dc);
+    return n;
+}
+
+TEST_F(AppTest, ColumnTogglesRemoveAndRestoreTheirColumnAndMark) {
+    constexpr COLORREF ASCII_BACK = 0x1400;
+    struct Case {
+        UINT id;
+        COLORREF back;
+    };
+    ASSERT_TRUE(Start());
+    const int y = ControlClient().bottom / 2;
+    for (const Case c : {Case{ID_VIEW_SHOW_ADDRESS, ADDRESS_BACK}, Case{ID_VIEW_SHOW_ASCII, ASCII_BACK}}) {
+        SCOPED_TRACE(c.id);
+        const int shown = CountOnControlRow(Control(), y, c.back);
+        EXPECT_GT(shown, 0);
+        Command(c.id);
+        EXPECT_FALSE(Checked(c.id));
+        EXPECT_EQ(CountOnControlRow(Control(), y, c.back), 0);
+        Command(c.id);
+        EXPECT_TRUE(Checked(c.id));
+        EXPECT_EQ(CountOnControlRow(Control(), y, c.back), shown);
+    }
+}
+
+TEST_F(AppTest, ChoosingTheMarkedItemAgainChangesNothing) {
+    ASSERT_TRUE(Start());
+    const int y = ControlClient().bottom / 2;
+    for (const UINT id : {ID_VIEW_ADDRESS_4_BYTES, ID_VIEW_ROW_8}) {
+        SCOPED_TRACE(id);
+        Command(id);
+        const int width = CountOnControlRow(Control(), y, ADDRESS_BACK);
+        const int hex = CountOnControlRow(Control(), y, HEX_BACK);
+        Command(id);
+        EXPECT_TRUE(Checked(id));
+        EXPECT_EQ(CountOnControlRow(Control(), y, ADDRESS_BACK), width);
+        EXPECT_EQ(CountOnControlRow(Control(), y, HEX_BACK), hex);
+    }
+    EXPECT_FALSE(Checked(ID_VIEW_ADDRESS_3_BYTES));
+    EXPECT_FALSE(Checked(ID_VIEW_ROW_AUTO));
+    // Eight bytes a row: the hex column is 8 * 3 characters wide, less its trailing space.
+    EXPECT_EQ(CountOnControlRow(Control(), y, HEX_BACK), (8 * 3 - 1) * GLYPH_WIDTH);
 }
 
 }  // namespace

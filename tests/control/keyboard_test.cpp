@@ -227,6 +227,19 @@ TEST_F(KeyboardTest, EmptyBufferRefusesDigits) {
     ExpectCaret(0, true);
 }
 
+TEST_F(KeyboardTest, EmptyBufferPlainMoveStillDropsTheAnchor) {
+    const std::uint8_t unused = 0x55;
+    control->SetDataCopy(&unused, 0, true);
+    Pump();
+    Key(VK_SHIFT, Shift());
+    ASSERT_EQ(control->selectionAnchor, 0u);
+    // A move without Shift drops the anchor first, even though there is no byte to go to.
+    Key(VK_RIGHT);
+    EXPECT_EQ(control->selectionAnchor, NO);
+    ExpectSelection(NO, NO);
+    ExpectCaret(0, true);
+}
+
 TEST_F(KeyboardTest, BorrowedBufferIsEditedInPlace) {
     // Guard bytes around the bound part: none may change.
     std::vector<std::uint8_t> guarded(48, 0xEE);
@@ -297,6 +310,20 @@ TEST_F(ShortControlTest, HomeAndEndMoveByFixedDistancesInHugeBuffers) {
     EXPECT_FALSE(control->caretOnHighNibble);
     Key(VK_END);
     EXPECT_EQ(control->caretAddress, 0x080000FFu);  // clamped to the last byte
+}
+
+TEST_F(ShortControlTest, EndNearTheTopOfTheAddressRangeDoesNotWrap) {
+    // A move past 2^32 lands on the last byte, never back at the start of the buffer. Only
+    // the caret's arithmetic runs here (no window: nothing is laid out or drawn), so the
+    // buffer behind the bound length need not be that large.
+    NewControl();
+    std::uint8_t byte = 0;
+    control->SetDataPointer(&byte, 0xFFFFFFF0u, false);
+    control->PlaceCaret(0xFFFFFF00u, true);
+    control->MoveCaretBy(CCorvaneBase::END_DELTA, false);
+    EXPECT_EQ(control->caretAddress, 0xFFFFFFEFu);
+    EXPECT_FALSE(control->caretOnHighNibble);
+    control->SetDataPointer(nullptr, 0, false);
 }
 
 class TabTest : public ControlTest {

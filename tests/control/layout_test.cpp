@@ -341,6 +341,37 @@ TEST_F(LayoutTest, NothingBoundHasNoVerticalRange) {
     EXPECT_FALSE(VerticalBarShown());
 }
 
+TEST_F(LayoutTest, RowCountOfTheLargestBuffersDoesNotWrap) {
+    // dataLength + bytesPerRow - 1 would pass 2^32 here. Only the layout runs (nothing is
+    // painted before the binding is dropped), so the buffer behind the length can be small.
+    CreateControl(ControlTest::MULTI_LINE, 300, 200);
+    std::uint8_t bytes[16] = {};
+    control->SetDataPointer(bytes, 0xFFFFFFF8u, false);
+    CClientDC dc(control.get());
+    control->RecalculateLayout(&dc);
+    ASSERT_EQ(control->bytesPerRow, 16u);
+    EXPECT_EQ(control->maxTopRow, 0x10000000u - control->fullRows);
+    control->SetDataPointer(nullptr, 0, false);
+}
+
+TEST_F(LayoutTest, AddressOnTheLastPageOfTheLargestBuffersNeedsNoScroll) {
+    // At the last top row of such a buffer the first address below the full rows is 2^32:
+    // an address on the screen must not count as below it.
+    CreateControl(ControlTest::MULTI_LINE, 300, 200);
+    std::uint8_t bytes[16] = {};
+    control->SetDataPointer(bytes, 0xFFFFFFF8u, false);
+    CClientDC dc(control.get());
+    control->RecalculateLayout(&dc);
+    ASSERT_GE(control->fullRows, 4u);
+    control->SetTopRow(control->maxTopRow, false);
+    const std::uint32_t top = control->topRow;
+    ASSERT_EQ(top, 0x10000000u - control->fullRows);
+    // The last full row holds 0xFFFFFFF0 onwards; the one above it is on the screen too.
+    control->ScrollIntoView(0xFFFFFFE0u, 0xFFFFFFE0u, false);
+    EXPECT_EQ(control->topRow, top);
+    control->SetDataPointer(nullptr, 0, false);
+}
+
 TEST_F(LayoutTest, EveryPassPostsTheScrollBarRefresh) {
     LayOut(ControlTest::MULTI_LINE, 300, 200, true, true, {true, true, false, 16}, 1000);
     MSG msg;

@@ -144,6 +144,30 @@ TEST_F(ShellTest, VariablePitchFontIsRefusedButRelaysOut) {
     ::DeleteObject(sans);
 }
 
+TEST_F(ShellTest, ASecondLiveControlAlsoHasTheStockFont) {
+    // Every control starts with the one stock font; a second control alive at the same time
+    // (a view's control and the custom controls of a dialog) must have it too, and keep it
+    // when it refuses a dialog's proportional font.
+    CreateControl(MULTI_LINE, 200, 100);
+    CCorvaneBaseProbe second;
+    const RECT rect = {0, 120, 300, 220};
+    ASSERT_TRUE(second.CreateChildWindow(nullptr, MULTI_LINE, rect, CWnd::FromHandle(parent), 77));
+    const HGDIOBJ stock = ::GetStockObject(ANSI_FIXED_FONT);
+    EXPECT_EQ(reinterpret_cast<HGDIOBJ>(::SendMessageA(second.GetSafeHwnd(), WM_GETFONT, 0, 0)), stock);
+    const HFONT sans = MakeFont(13, 0, VARIABLE_PITCH | FF_SWISS, "sans");
+    ::SendMessageA(second.GetSafeHwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(sans), 0);
+    EXPECT_EQ(reinterpret_cast<HGDIOBJ>(::SendMessageA(second.GetSafeHwnd(), WM_GETFONT, 0, 0)), stock);
+    const std::uint8_t bytes[4] = {1, 2, 3, 4};
+    second.SetDataCopy(bytes, 4, true);
+    ::UpdateWindow(second.GetSafeHwnd());
+    EXPECT_EQ(second.charWidth, 8u);
+    EXPECT_EQ(second.lineHeight, 13u);
+    // The first control still has the font after the second is gone.
+    second.DestroyWindow();
+    EXPECT_EQ(GetFont(), stock);
+    ::DeleteObject(sans);
+}
+
 TEST_F(ShellTest, FixedPitchFontIsCopiedAndMeasuredAtTheNextPaint) {
     CreateControl(MULTI_LINE, 300, 200);
     BindOwnAddresses(32);

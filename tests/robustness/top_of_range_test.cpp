@@ -96,8 +96,11 @@ TEST_F(TopOfRangeTest, AClickOnTheLastCellHitsTheLastByte) {
     const int x = control->textRect.left + control->hexColumnX + static_cast<int>((14 * 3 + 1) * control->charWidth) -
                   static_cast<int>(control->scrollX) + 2;
     const int y = control->textRect.top + static_cast<int>(row * control->lineHeight) + 3;
-    control->MoveCaretBy(-40, true);
+    // First onto the top row's first byte, which scrolls nothing.
+    host.Click(control->textRect.left + control->hexColumnX + 1, control->textRect.top + 2, host::MouseButton::Left,
+               win::SurfaceOf(parent));
     Pump();
+    ASSERT_EQ(control->caretAddress, control->topRow * 16);
     ASSERT_EQ(control->topRow, control->maxTopRow);
     host.Click(x, y, host::MouseButton::Left, win::SurfaceOf(parent));
     Pump();

@@ -23,7 +23,11 @@ void HeadlessHost::DestroySurface(SurfaceId surface) {
         active_ = NO_SURFACE;
     }
     // Events for a surface that is gone can no longer be delivered.
-    std::erase_if(events_, [surface](const Event& e) { return e.surface == surface; });
+    std::erase_if(events_, [surface](const Pending& p) { return p.event.surface == surface; });
+    std::erase(stack_, surface);
+    if (grab_ == surface) {
+        grab_ = NO_SURFACE;
+    }
 }
 
 void HeadlessHost::SetTitle(SurfaceId surface, const std::string& title) {
@@ -39,15 +43,65 @@ void HeadlessHost::SetRect(SurfaceId surface, const Rect& screenRect) {
 }
 
 void HeadlessHost::Show(SurfaceId surface, bool visible) {
-    if (auto it = surfaces_.find(surface); it != surfaces_.end()) {
-        it->second.visible = visible;
+    auto it = surfaces_.find(surface);
+    if (it == surfaces_.end()) {
+        return;
+    }
+    const bool wasVisible = it->second.visible;
+    it->second.visible = visible;
+    if (!visible) {
+        std::erase(stack_, surface);
+    } else if (!wasVisible) {
+        Raise(surface);  // a window appears on top of the others
     }
 }
 
 void HeadlessHost::Activate(SurfaceId surface) {
-    if (surfaces_.count(surface) != 0) {
-        active_ = surface;
+    const auto it = surfaces_.find(surface);
+    if (it == surfaces_.end()) {
+        return;
     }
+    active_ = surface;
+    // As a window manager does, an activated window comes to the front; popups never take
+    // part in activation.
+    if (it->second.visible && it->second.params.kind != SurfaceKind::Popup) {
+        Raise(surface);
+    }
+}
+
+void HeadlessHost::Raise(SurfaceId surface) {
+    std::erase(stack_, surface);
+    stack_.push_back(surface);
+    // Windows owned by it (its dialogs, its menus) stay above it.
+    const std::vector<SurfaceId> order = stack_;
+    for (SurfaceId id : order) {
+        if (id != surface && surfaces_.at(id).params.owner == surface) {
+            Raise(id);
+        }
+    }
+    std::stable_partition(stack_.begin(), stack_.end(),
+                          [this](SurfaceId id) { return surfaces_.at(id).params.kind != SurfaceKind::Popup; });
+}
+
+std::vector<SurfaceId> HeadlessHost::Stacking() const { return stack_; }
+
+SurfaceId HeadlessHost::SurfaceAt(int screenX, int screenY) const {
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+        const Rect& r = surfaces_.at(*it).params.screenRect;
+        if (screenX >= r.left && screenX < r.right && screenY >= r.top && screenY < r.bottom) {
+            return *it;
+        }
+    }
+    return NO_SURFACE;
+}
+
+std::uint32_t HeadlessHost::ScreenPixelAt(int screenX, int screenY) const {
+    const SurfaceId id = SurfaceAt(screenX, screenY);
+    if (id == NO_SURFACE) {
+        return 0;
+    }
+    const Rect& r = surfaces_.at(id).params.screenRect;
+    return PixelAt(id, screenX - r.left, screenY - r.top);
 }
 
 void HeadlessHost::Present(SurfaceId surface, const PixelView& view, const Rect& dirty) {
@@ -79,9 +133,46 @@ std::optional<Event> HeadlessHost::PollEvent() {
     if (events_.empty()) {
         return std::nullopt;
     }
-    Event e = events_.front();
+    Pending next = events_.front();
     events_.pop_front();
+    Event& e = next.event;
+    if (next.atPoint) {
+        PlaceOnScreen(e);
+    }
+    if (e.type == Event::Type::ButtonDown) {
+        if (buttonsHeld_++ == 0) {
+            grab_ = e.surface;
+        }
+    } else if (e.type == Event::Type::ButtonUp && buttonsHeld_ > 0 && --buttonsHeld_ == 0) {
+        grab_ = NO_SURFACE;
+    }
     return e;
+}
+
+void HeadlessHost::PlaceOnScreen(Event& e) {
+    const SurfaceRecord* from = Surface(e.surface);
+    if (from == nullptr) {
+        return;
+    }
+    const int x = from->params.screenRect.left + e.x;
+    const int y = from->params.screenRect.top + e.y;
+    SurfaceId target = buttonsHeld_ > 0 && Surface(grab_) != nullptr ? grab_ : SurfaceAt(x, y);
+    if (target == NO_SURFACE) {
+        return;  // over no window: the pointer still belongs to the surface it was given for
+    }
+    const Rect& r = Surface(target)->params.screenRect;
+    e.surface = target;
+    e.x = x - r.left;
+    e.y = y - r.top;
+}
+
+void HeadlessHost::PushPointer(Event::Type type, MouseButton button, int x, int y, SurfaceId surface, int wheelDelta) {
+    Event e = Make(type, surface);
+    e.button = button;
+    e.x = x;
+    e.y = y;
+    e.wheelDelta = wheelDelta;
+    events_.push_back(Pending{e, surface == NO_SURFACE});
 }
 
 void HeadlessHost::SetClipboard(std::vector<ClipboardItem> items) { clipboard_ = std::move(items); }
@@ -126,7 +217,7 @@ void HeadlessHost::PushEvent(Event event) {
     if (event.timeMs == 0) {
         event.timeMs = now_;
     }
-    events_.push_back(event);
+    events_.push_back(Pending{event});
 }
 
 void HeadlessHost::UpdateModifiersFor(int vk, bool down) {
@@ -146,14 +237,14 @@ void HeadlessHost::KeyDown(int virtualKey, std::uint8_t character, SurfaceId sur
     Event e = Make(Event::Type::KeyDown, surface);
     e.virtualKey = virtualKey;
     e.character = character;
-    events_.push_back(e);
+    events_.push_back(Pending{e});
     UpdateModifiersFor(virtualKey, true);
 }
 
 void HeadlessHost::KeyUp(int virtualKey, SurfaceId surface) {
     Event e = Make(Event::Type::KeyUp, surface);
     e.virtualKey = virtualKey;
-    events_.push_back(e);
+    events_.push_back(Pending{e});
     UpdateModifiersFor(virtualKey, false);
 }
 
@@ -217,26 +308,15 @@ void HeadlessHost::TypeText(const std::string& text, SurfaceId surface) {
 }
 
 void HeadlessHost::MouseMove(int x, int y, SurfaceId surface) {
-    Event e = Make(Event::Type::MouseMove, surface);
-    e.x = x;
-    e.y = y;
-    events_.push_back(e);
+    PushPointer(Event::Type::MouseMove, MouseButton::Left, x, y, surface);
 }
 
 void HeadlessHost::ButtonDown(MouseButton button, int x, int y, SurfaceId surface) {
-    Event e = Make(Event::Type::ButtonDown, surface);
-    e.button = button;
-    e.x = x;
-    e.y = y;
-    events_.push_back(e);
+    PushPointer(Event::Type::ButtonDown, button, x, y, surface);
 }
 
 void HeadlessHost::ButtonUp(MouseButton button, int x, int y, SurfaceId surface) {
-    Event e = Make(Event::Type::ButtonUp, surface);
-    e.button = button;
-    e.x = x;
-    e.y = y;
-    events_.push_back(e);
+    PushPointer(Event::Type::ButtonUp, button, x, y, surface);
 }
 
 void HeadlessHost::Click(int x, int y, MouseButton button, SurfaceId surface) {
@@ -256,30 +336,26 @@ void HeadlessHost::Drag(int x0, int y0, int x1, int y1, int steps, SurfaceId sur
 }
 
 void HeadlessHost::Wheel(int delta, int x, int y, SurfaceId surface) {
-    Event e = Make(Event::Type::Wheel, surface);
-    e.wheelDelta = delta;
-    e.x = x;
-    e.y = y;
-    events_.push_back(e);
+    PushPointer(Event::Type::Wheel, MouseButton::Left, x, y, surface, delta);
 }
 
-void HeadlessHost::RequestClose(SurfaceId surface) { events_.push_back(Make(Event::Type::CloseRequest, surface)); }
+void HeadlessHost::RequestClose(SurfaceId surface) { events_.push_back(Pending{Make(Event::Type::CloseRequest, surface)}); }
 
 void HeadlessHost::ResizeBy(int width, int height, SurfaceId surface) {
     Event e = Make(Event::Type::Resized, surface);
     e.width = width;
     e.height = height;
-    events_.push_back(e);
+    events_.push_back(Pending{e});
 }
 
 void HeadlessHost::FocusSurface(SurfaceId surface, bool in) {
-    events_.push_back(Make(in ? Event::Type::FocusIn : Event::Type::FocusOut, surface));
+    events_.push_back(Pending{Make(in ? Event::Type::FocusIn : Event::Type::FocusOut, surface)});
     if (in) {
         active_ = surface;
     }
 }
 
-void HeadlessHost::RequestQuit() { events_.push_back(Make(Event::Type::Quit, NO_SURFACE)); }
+void HeadlessHost::RequestQuit() { events_.push_back(Pending{Make(Event::Type::Quit, NO_SURFACE)}); }
 
 const HeadlessHost::SurfaceRecord* HeadlessHost::Surface(SurfaceId surface) const {
     const auto it = surfaces_.find(surface);

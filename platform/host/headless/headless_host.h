@@ -52,7 +52,10 @@ public:
 
     // Input. Events are stamped with the current time; the modifier and lock-key state of the
     // keyboard helpers is carried into every later event, as a real keyboard would. A surface
-    // of NO_SURFACE means the active surface.
+    // of NO_SURFACE means the active surface. Pointer events given that way are placed as on a
+    // screen: their point (in the active surface's pixels) goes, when it is read, to the
+    // topmost visible surface there (a popup or dialog over the window), or while a button is
+    // held to the surface where it went down.
     void PushEvent(Event event);
     bool HasPendingEvents() const { return !events_.empty(); }
     void KeyDown(int virtualKey, std::uint8_t character = 0, SurfaceId surface = NO_SURFACE);
@@ -79,6 +82,13 @@ public:
     const SurfaceRecord* Surface(SurfaceId surface) const;
     std::vector<SurfaceId> Surfaces() const;
     SurfaceId ActiveSurface() const { return active_; }
+    // Visible surfaces from the bottom of the stack to the top: a surface rises when it is
+    // shown or activated, a surface with an owner stays above the owner, popups above all.
+    std::vector<SurfaceId> Stacking() const;
+    // The topmost visible surface whose rectangle holds a screen point, or NO_SURFACE.
+    SurfaceId SurfaceAt(int screenX, int screenY) const;
+    // The pixel the screen shows at a point: that of the topmost surface there (0 for none).
+    std::uint32_t ScreenPixelAt(int screenX, int screenY) const;
     // The pointer shape last asked for over a surface (Arrow when never asked).
     CursorShape CursorOver(SurfaceId surface) const {
         const auto it = cursors_.find(surface);
@@ -95,8 +105,17 @@ public:
     const std::vector<FileDialogRequest>& FileRequests() const { return fileRequests_; }
 
 private:
+    struct Pending {
+        Event event;
+        bool atPoint = false;  // a pointer event to place on the screen when read
+    };
+
     SurfaceId Resolve(SurfaceId surface) const { return surface == NO_SURFACE ? active_ : surface; }
     Event Make(Event::Type type, SurfaceId surface) const;
+    // A mouse event; one given for NO_SURFACE is placed on the screen when it is read.
+    void PushPointer(Event::Type type, MouseButton button, int x, int y, SurfaceId surface, int wheelDelta = 0);
+    void PlaceOnScreen(Event& event);
+    void Raise(SurfaceId surface);
     void UpdateModifiersFor(int virtualKey, bool down);
 
     Rect screen_;
@@ -105,7 +124,10 @@ private:
     SurfaceId active_ = NO_SURFACE;
     std::map<SurfaceId, SurfaceRecord> surfaces_;
     std::map<SurfaceId, CursorShape> cursors_;
-    std::deque<Event> events_;
+    std::deque<Pending> events_;
+    std::vector<SurfaceId> stack_;  // bottom first; shown surfaces only
+    SurfaceId grab_ = NO_SURFACE;   // where the held buttons went down
+    int buttonsHeld_ = 0;
     KeyModifiers modifiers_;
     std::vector<ClipboardItem> clipboard_;
     std::deque<std::optional<std::string>> fileAnswers_;

@@ -11,6 +11,7 @@
 #include "platform/host/headless/snapshot.h"
 #include "platform/win/constants.h"
 #include "platform/win/desktop.h"
+#include "platform/win/win.h"
 
 namespace host {
 namespace {
@@ -139,7 +140,8 @@ const std::map<std::string, CommandShape>& Commands() {
         {"snapshot", {1, 1, 0, 0}},  {"file", {1, 1, 0, 0}},       {"clipboard", {0, 100000, 0, 0}},
         {"saveclipboard", {2, 2, 0, 0}}, {"resize", {2, 2, 0, 2}}, {"close", {0, 0, 0, 0}},
         {"clipboard-binary", {1, 1, 0, 0}}, {"clipboard-text", {0, 100000, 0, 0}},
-        {"clipboard-save", {2, 2, 0, 0}},
+        {"clipboard-save", {2, 2, 0, 0}}, {"command", {1, 1, 0, 1}},
+        {"rclick", {2, 2, 0, 2}},
     };
     return commands;
 }
@@ -309,6 +311,10 @@ bool ScriptRunner::Run(const ScriptLine& line) {
         if (c == "up") host_.ButtonUp(b, Int(w[1]), Int(w[2]));
         return true;
     }
+    if (c == "rclick") {
+        host_.Click(Int(w[1]), Int(w[2]), MouseButton::Right);
+        return true;
+    }
     if (c == "dblclick") {
         host_.Click(Int(w[1]), Int(w[2]));
         host_.Click(Int(w[1]), Int(w[2]));
@@ -341,6 +347,16 @@ bool ScriptRunner::Run(const ScriptLine& line) {
     if (c == "file") {
         host_.QueueFileAnswer(w[1] == "cancel" ? std::nullopt : std::optional<std::string>(w[1]));
         return false;
+    }
+    if (c == "command") {
+        // To the main window, as choosing the menu item would: the owner of whatever is open.
+        HWND target = ::GetActiveWindow();
+        while (HWND owner = target != nullptr ? ::GetWindow(target, GW_OWNER) : nullptr) {
+            target = owner;
+        }
+        if (target == nullptr) return fail("there is no window to send the command to");
+        ::PostMessageA(target, WM_COMMAND, static_cast<WPARAM>(Int(w[1]) & 0xFFFF), 0);
+        return true;
     }
     if (c == "clipboard-binary") {
         // The block as given, count included, so that a malformed one can be offered too.

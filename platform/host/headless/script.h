@@ -16,6 +16,7 @@
 //   type TEXT              type the rest of the line; \n is Enter, \t Tab, \\ a backslash
 //   move X Y               move the mouse
 //   click X Y [BUTTON]     press and release a button (left, right or middle; left if omitted)
+//   rclick X Y             press and release the right button (click X Y right)
 //   dblclick X Y           two left clicks in quick succession
 //   down X Y [BUTTON]      press a button
 //   up X Y [BUTTON]        release it
@@ -33,6 +34,8 @@
 //                          name such as BinaryData) to PATH
 //   resize W H             the user resizes the active window's surface
 //   close                  the user closes the active window
+//   command ID             the main window receives the command ID (WM_COMMAND), as when its
+//                          menu item is chosen; e.g. command 32786 opens the highlight dialog
 //
 // When the script has run out the program ends as if its message loop had received WM_QUIT.
 #pragma once

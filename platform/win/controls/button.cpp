@@ -1,6 +1,7 @@
 // The "BUTTON" class: push buttons and default push buttons (and plain check boxes), pressed
 // with the mouse or the Space bar, telling the parent with BN_CLICKED.
 #include "platform/win/controls/control_classes.h"
+#include "platform/win/dialog/dialog_state.h"
 #include "platform/win/gdi.h"
 #include "platform/win/input.h"
 #include "platform/win/internal/extension.h"
@@ -209,6 +210,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         d->focused = true;
         Redraw(hwnd);
+        if (const HWND dialog = win::dialog::OwningDialog(GetParent(hwnd))) win::dialog::UpdateDefaultLook(dialog, hwnd);
         return 0;
     case WM_KILLFOCUS:
         d->focused = false;

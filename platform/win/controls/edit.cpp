@@ -8,6 +8,7 @@
 #include "platform/win/controls/control_classes.h"
 #include "platform/win/controls/edit_text.h"
 #include "platform/win/controls/edit_view.h"
+#include "platform/win/dialog/dialog_state.h"
 #include "platform/win/dialog.h"
 #include "platform/win/gdi.h"
 #include "platform/win/input.h"
@@ -370,6 +371,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         UpdateCaret(hwnd, *d);
         ShowCaret(hwnd);
         InvalidateRect(hwnd, nullptr, FALSE);
+        if (const HWND dialog = win::dialog::OwningDialog(GetParent(hwnd))) win::dialog::UpdateDefaultLook(dialog, hwnd);
         NotifyParent(hwnd, EN_SETFOCUS);
         return 0;
     }

@@ -9,16 +9,6 @@
 
 namespace win::internal {
 
-ATOM ClassAtom(const WindowClass& cls) {
-    const auto& classes = State().classes;
-    for (std::size_t i = 0; i < classes.size(); ++i) {
-        if (classes[i].get() == &cls) {
-            return static_cast<ATOM>(0xC000 + i);
-        }
-    }
-    return 0;
-}
-
 void EnsureSystemClasses() {
     DesktopState& s = State();
     if (!s.systemClassesDone) {

@@ -42,6 +42,7 @@ Desktop::~Desktop() {
         }
     }
     state_->topLevels.clear();
+    state_->zOrder.clear();
     // Whatever refused to go (a window whose destruction was already under way) goes now,
     // while its module data can still reach this desktop.
     for (auto it = state_->windows.begin(); it != state_->windows.end();) {

@@ -106,6 +106,37 @@ HWND WindowAtInTop(HWND top, POINT windowPoint) {
     return DeepestChildAt(top, clientPoint);
 }
 
+void RestackTop(HWND top, HWND insertAfter) {
+    std::vector<HWND>& z = State().zOrder;
+    if (std::find(z.begin(), z.end(), top) == z.end() || top == insertAfter) {
+        return;
+    }
+    std::erase(z, top);
+    auto at = z.begin();
+    if (insertAfter == HWND_BOTTOM) {
+        at = z.end();
+    } else if (insertAfter != HWND_TOP && insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST) {
+        const auto below = std::find(z.begin(), z.end(), insertAfter);
+        at = below != z.end() ? below + 1 : z.begin();
+    }
+    z.insert(at, top);
+    // An owned window (a dialog, a popup menu) never lies below its owner: each one found
+    // there moves to just above it, until none is left.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (std::size_t i = 0; i < z.size() && !moved; ++i) {
+            const Window* w = Find(z[i]);
+            const auto owner = w != nullptr && w->owner != nullptr ? std::find(z.begin(), z.end(), w->owner) : z.end();
+            if (owner != z.end() && owner < z.begin() + static_cast<std::ptrdiff_t>(i)) {
+                const HWND h = z[i];
+                z.erase(z.begin() + static_cast<std::ptrdiff_t>(i));
+                z.insert(std::find(z.begin(), z.end(), w->owner), h);
+                moved = true;
+            }
+        }
+    }
+}
+
 // Changes a window's rectangle (in its parent's client coordinates, screen for a top-level
 // window) and tells it: WM_NCCALCSIZE, then WM_WINDOWPOSCHANGED, which the default procedure
 // turns into WM_MOVE and WM_SIZE.
@@ -187,10 +218,14 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     return SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     Window* w = Find(hwnd);
     if (w == nullptr || w->desktopWindow) {
         return FALSE;
+    }
+    // Top-level windows are stacked; child windows keep their creation order.
+    if ((flags & SWP_NOZORDER) == 0 && w->parent == nullptr) {
+        RestackTop(hwnd, insertAfter);
     }
     RECT r = w->rect;
     if ((flags & SWP_NOMOVE) == 0) {
@@ -286,6 +321,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
         }
         if (show) {
             w->style |= WS_VISIBLE;
+            if (w->parent == nullptr) {
+                RestackTop(hwnd, HWND_TOP);  // a window appears on top, as the hosts show it
+            }
             if (w->surface != host::NO_SURFACE) {
                 s.host->Show(w->surface, true);
             }

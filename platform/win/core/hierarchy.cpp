@@ -55,7 +55,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     DesktopState& s = State();
     if (relation == GW_CHILD) {
         if (w->desktopWindow) {
-            return s.topLevels.empty() ? nullptr : s.topLevels.front();
+            return s.zOrder.empty() ? nullptr : s.zOrder.front();
         }
         return w->children.empty() ? nullptr : w->children.front();
     }
@@ -69,7 +69,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     if (w->parent != nullptr) {
         siblings = &Find(w->parent)->children;
     } else {
-        siblings = &s.topLevels;
+        siblings = &s.zOrder;  // from the topmost down
     }
     const auto it = std::find(siblings->begin(), siblings->end(), hwnd);
     if (it == siblings->end()) {
@@ -126,13 +126,7 @@ int GetDlgCtrlID(HWND hwnd) {
 HWND GetDesktopWindow() { return State().desktopWindow; }
 
 HWND WindowFromPoint(POINT screenPoint) {
-    DesktopState& s = State();
-    // The active window lies on top, then the others from the latest.
-    std::vector<HWND> order(s.topLevels.rbegin(), s.topLevels.rend());
-    if (s.active != nullptr) {
-        std::erase(order, s.active);
-        order.insert(order.begin(), s.active);
-    }
+    const std::vector<HWND> order = State().zOrder;
     for (HWND top : order) {
         const Window* t = Find(top);
         if (t == nullptr || (t->style & WS_VISIBLE) == 0 || !PtInRect(&t->rect, screenPoint)) {

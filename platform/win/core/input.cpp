@@ -295,6 +295,7 @@ void ActivateTop(HWND top, WORD how) {
         return;
     }
     s.active = top;
+    RestackTop(top, HWND_TOP);
     if (Find(top)->surface != host::NO_SURFACE) {
         s.host->Activate(Find(top)->surface);
     }

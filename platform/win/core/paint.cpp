@@ -39,7 +39,7 @@ void InvalidateWindow(HWND hwnd, const RECT* clientRect, bool erase, bool withCh
     if (IsRectEmpty(&r)) {
         return;
     }
-    w->update = w->needsPaint ? Unite(w->update, r) : r;
+    w->update.Add(r);
     w->needsPaint = true;
     w->needsErase = w->needsErase || erase;
     if (!withChildren) {
@@ -73,7 +73,7 @@ void InvalidateNonClient(HWND hwnd) {
 void ClearUpdate(Window& w) {
     w.needsPaint = false;
     w.needsErase = false;
-    w.update = RECT{0, 0, 0, 0};
+    w.update.Clear();
     w.paintGeneration++;
 }
 
@@ -261,13 +261,11 @@ BOOL ValidateRect(HWND hwnd, LPCRECT rect) {
     if (!w->needsPaint) {
         return TRUE;
     }
-    // The update area is kept as one rectangle: it goes away once the validated part covers it.
-    if (rect == nullptr) {
-        ClearUpdate(*w);
-        return TRUE;
+    if (rect != nullptr) {
+        w->update.Subtract(*rect);
     }
-    RECT covered;
-    if (IntersectRect(&covered, rect, &w->update) != FALSE && EqualRect(&covered, &w->update) != FALSE) {
+    // What is left is painted later; once nothing is left the window needs no paint at all.
+    if (rect == nullptr || w->update.Empty()) {
         ClearUpdate(*w);
     }
     return TRUE;
@@ -300,7 +298,7 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
         return FALSE;
     }
     if (rect != nullptr) {
-        *rect = w->needsPaint ? w->update : RECT{0, 0, 0, 0};
+        *rect = w->needsPaint ? w->update.Bounds() : RECT{0, 0, 0, 0};
     }
     return w->needsPaint ? TRUE : FALSE;
 }
@@ -318,7 +316,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
             return nullptr;
         }
     }
-    const RECT update = w->needsPaint ? w->update : RECT{0, 0, 0, 0};
+    // The paint covers the bounding rectangle of the update area.
+    const RECT update = w->needsPaint ? w->update.Bounds() : RECT{0, 0, 0, 0};
     const bool erase = w->needsPaint && w->needsErase;
     ClearUpdate(*w);
     // This paint may cover children that painted already (window DCs do not exclude them),

@@ -47,6 +47,7 @@ void DetachFromParent(Window& w) {
         }
     } else {
         std::erase(s.topLevels, w.handle);
+        std::erase(s.zOrder, w.handle);
     }
 }
 
@@ -204,6 +205,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         parentWindow->children.push_back(hwnd);
     } else {
         s.topLevels.push_back(hwnd);
+        s.zOrder.insert(s.zOrder.begin(), hwnd);  // a new window comes on top
         host::SurfaceParams params;
         params.kind = KindFor(style);
         params.owner = w.owner != nullptr ? win::SurfaceOf(w.owner) : host::NO_SURFACE;

@@ -92,14 +92,21 @@ void FocusControl(HWND dialog, HWND control, bool selectText) {
     state->lastFocus = control;
     const LRESULT code = SendMessageA(control, WM_GETDLGCODE, 0, 0);
     if (selectText && (code & DLGC_HASSETSEL)) SendMessageA(control, EM_SETSEL, 0, -1);
+    UpdateDefaultLook(dialog, control);
+}
+
+void UpdateDefaultLook(HWND dialog, HWND focus) {
+    const DialogState* state = FindDialog(dialog);
+    if (state == nullptr || focus == nullptr) return;
     // A focused push button is the one Enter presses, so it takes the default look; when
     // the focus is elsewhere the dialog's default button has it.
+    const LRESULT code = SendMessageA(focus, WM_GETDLGCODE, 0, 0);
     const bool focusIsButton = (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+    const int defaultId = state->defaultId;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const LRESULT c = SendMessageA(child, WM_GETDLGCODE, 0, 0);
         if (!(c & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) continue;
-        const bool shouldBeDefault =
-            focusIsButton ? child == control : GetDlgCtrlID(child) == state->defaultId;
+        const bool shouldBeDefault = focusIsButton ? child == focus : GetDlgCtrlID(child) == defaultId;
         const bool isDefault = (c & DLGC_DEFPUSHBUTTON) != 0;
         if (shouldBeDefault != isDefault)
             SendMessageA(child, BM_SETSTYLE, shouldBeDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);

@@ -48,6 +48,10 @@ RECT DialogUnitsToPixels(const RECT& dlu, const BaseUnits& units);
 // dialog; null when none.
 HWND OwningDialog(HWND hwnd);
 
+// Gives the default-button look to the focused push button, or to the dialog's default
+// button when the focus is on something else. Controls call it when they get the focus.
+void UpdateDefaultLook(HWND dialog, HWND focus);
+
 // Moves the focus to a control of the dialog, selecting all text of an edit field reached by
 // the keyboard, and keeps the default-button look on the focused push button.
 void FocusControl(HWND dialog, HWND control, bool selectText);

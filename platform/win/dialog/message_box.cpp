@@ -27,12 +27,12 @@ constexpr int MAX_TEXT_WIDTH = 420;
 constexpr int ID_ICON = 20;
 constexpr int ID_TEXT = 0xFFFF;
 
-struct ButtonSpec {
+struct BoxButton {
     int id;
     const char* text;
 };
 
-std::vector<ButtonSpec> ButtonsFor(UINT type) {
+std::vector<BoxButton> ButtonsFor(UINT type) {
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
     case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
@@ -146,8 +146,8 @@ INT_PTR BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         const int id = LOWORD(wParam);
         const BoxData* data = win::internal::WindowData<BoxData>(dlg);
         const UINT type = data ? data->type : MB_OK;
-        const std::vector<ButtonSpec> buttons = ButtonsFor(type);
-        const bool known = std::any_of(buttons.begin(), buttons.end(), [id](const ButtonSpec& b) { return b.id == id; });
+        const std::vector<BoxButton> buttons = ButtonsFor(type);
+        const bool known = std::any_of(buttons.begin(), buttons.end(), [id](const BoxButton& b) { return b.id == id; });
         if (known) {
             EndDialog(dlg, id);
         } else if (id == IDCANCEL && (type & MB_TYPEMASK) == MB_OK) {
@@ -170,7 +170,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     using namespace win::dialog;
     EnsureIconClass();
     const std::string message = text ? text : "";
-    const std::vector<ButtonSpec> buttons = ButtonsFor(type);
+    const std::vector<BoxButton> buttons = ButtonsFor(type);
 
     win::DialogResource t;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;

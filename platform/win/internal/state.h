@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "platform/win/internal/rect_list.h"
 #include "platform/win/internal/surface.h"
 #include "platform/win/types.h"
 
@@ -58,7 +59,7 @@ struct Window {
     bool needsPaint = false;
     bool needsErase = false;
     bool needsNcPaint = false;
-    RECT update{0, 0, 0, 0};  // client coordinates
+    RectList update;  // client coordinates
     std::uint64_t paintGeneration = 0;  // advanced by BeginPaint and validation
 
     // Top-level windows: the surface and its pixels.
@@ -130,6 +131,7 @@ struct DesktopState {
 
     std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
     std::vector<HWND> topLevels;  // in creation order
+    std::vector<HWND> zOrder;     // the same windows, the topmost first
     HWND desktopWindow = nullptr;
     std::vector<std::shared_ptr<WindowClass>> classes;  // index i has atom 0xC000 + i
     bool systemClassesDone = false;
@@ -170,7 +172,6 @@ bool HasDesktop();
 std::uintptr_t NextHandleValue();
 
 std::shared_ptr<WindowClass> FindClass(LPCSTR name);  // by name (any case) or atom
-ATOM ClassAtom(const WindowClass& cls);
 // Lets the standard controls register their classes on a desktop before the first lookup.
 void EnsureSystemClasses();
 
@@ -197,6 +198,10 @@ void WaitForWork(HWND filter, UINT first, UINT last);
 
 // Geometry (geometry.cpp).
 HWND WindowAtInTop(HWND top, POINT windowPoint);  // deepest visible, enabled window there
+// Moves a top-level window in the stacking order: to the top (insertAfter null), to the
+// bottom (HWND_BOTTOM) or just below another top-level window. The windows it owns always
+// stay above it.
+void RestackTop(HWND top, HWND insertAfter);
 void ApplyWindowRect(HWND hwnd, const RECT& rect, UINT flags, bool fromHost);
 
 // Painting and surfaces (paint.cpp).

@@ -1,3 +1,13 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
 #include "tests/platform/afx/app_fixture.h"
 
 namespace afxtest {
@@ -304,6 +314,60 @@ TEST_F(DocViewTest, FileOpenAsksForAFileAndCancelChangesNothing) {
     EXPECT_EQ(Doc()->bytes, "chosen");
     EXPECT_EQ(TheJournal().initialUpdates, 2);
     ASSERT_EQ(host.FileRequests().size(), 2u);
+}
+
+}  // namespace
+}  // namespace afxtest
+
+namespace afxtest {
+namespace {
+
+// Opening a pipe nobody writes to must not wait for a writer; should it ever block, the
+// guard below becomes that writer after a while, so the test fails instead of hanging.
+class PipeWriterGuard {
+public:
+    explicit PipeWriterGuard(std::filesystem::path fifo)
+        : thread([this, fifo] {
+              std::unique_lock lock(mutex);
+              if (!done.wait_for(lock, std::chrono::seconds(10), [this] { return finished; })) {
+                  const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+                  if (fd >= 0) ::close(fd);
+              }
+          }) {}
+    ~PipeWriterGuard() {
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+        }
+        done.notify_all();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread thread;
+};
+
+TEST_F(DocViewTest, PipesAndDevicesAreRefusedWithAReasonAndTheShownDocumentStays) {
+    const auto fifo = files.path / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(Start());
+    Doc()->bytes = "shown";
+    for (const std::string& path : {fifo.string(), std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        messages.clear();
+        Answer({IDOK});
+        {
+            PipeWriterGuard guard(fifo);
+            EXPECT_EQ(app->OpenDocumentFile(path.c_str()), nullptr);
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(path), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("not a regular file"), std::string::npos) << messages[0];
+        EXPECT_EQ(Doc()->bytes, "shown");
+    }
 }
 
 }  // namespace

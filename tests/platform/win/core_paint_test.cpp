@@ -121,3 +121,44 @@ TEST_F(CoreTest, FrameChangeRecalculatesTheClientAreaAndSendsSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which top-level popups the host frames and which the window system frames itself. A popup
+// with WS_BORDER alone (a menu, a drop-down) has half of WS_CAPTION's bits and still gets its
+// one-pixel frame drawn here.
+TEST_F(CoreTest, OnlyPopupsWithACaptionAreLeftToTheHostToFrame) {
+    struct Case {
+        DWORD style;
+        host::SurfaceKind kind;
+        int inset;  // of the client area on each side
+    };
+    const Case cases[] = {
+        {WS_POPUP | WS_BORDER, host::SurfaceKind::Popup, 1},
+        {WS_POPUP | WS_CAPTION, host::SurfaceKind::Dialog, 0},
+        {WS_POPUP, host::SurfaceKind::Popup, 0},
+        {WS_OVERLAPPEDWINDOW, host::SurfaceKind::Normal, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        const HWND w = MakeTop(60, 40, c.style | WS_VISIBLE);
+        win::PumpPending();
+        const host::SurfaceId s = win::SurfaceOf(w);
+        ASSERT_NE(host.Surface(s), nullptr);
+        EXPECT_EQ(host.Surface(s)->params.kind, c.kind);
+        RECT client;
+        GetClientRect(w, &client);
+        EXPECT_EQ(client.right, 60 - 2 * c.inset);
+        EXPECT_EQ(client.bottom, 40 - 2 * c.inset);
+        const std::uint32_t corner = host.PixelAt(s, 0, 0);
+        if (c.inset > 0) {
+            EXPECT_EQ(corner, 0x000000u);
+            EXPECT_EQ(host.PixelAt(s, 59, 39), 0x000000u);
+        } else {
+            EXPECT_EQ(corner, Rgb(GetSysColor(COLOR_WINDOW)));
+        }
+        DestroyWindow(w);
+    }
+}
+
+}  // namespace

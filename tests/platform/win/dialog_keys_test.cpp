@@ -146,3 +146,54 @@ TEST_F(DialogTest, DialogEndedWhileInitialisingRunsNoLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogKeys, ClickingAButtonOrAFieldMovesTheDefaultLook) {
+    auto isDefault = [&](int id) {
+        return (SendMessageA(GetDlgItem(dlg, id), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+    };
+    auto press = [&](int id) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dlg, id), &r);
+        RECT d{};
+        GetWindowRect(dlg, &d);
+        host.AdvanceTime(1000);
+        host.Click((r.left + r.right) / 2 - d.left, (r.top + r.bottom) / 2 - d.top, host::MouseButton::Left,
+                   win::SurfaceOf(dlg));
+        Run();
+    };
+    press(22);
+    EXPECT_TRUE(isDefault(22));
+    EXPECT_FALSE(isDefault(IDOK));
+    press(10);  // the edit field: the dialog's own default button gets the look back
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 10));
+    EXPECT_FALSE(isDefault(22));
+    EXPECT_TRUE(isDefault(IDOK));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogTest, CheckBoxesThroughTheDialogHelpers) {
+    win::DialogResource t = dialogtest::Template100();
+    t.items[1].className = "BUTTON";
+    t.items[1].id = 30;
+    t.items[1].style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+    const HWND dlg = CreateDialogIndirectParamA(nullptr, &t, owner, EndOnCommand, 0);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 30), 0u);
+    ASSERT_TRUE(CheckDlgButton(dlg, 30, 1));
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 30), 1u);
+    // A click on an automatic check box flips it.
+    SendDlgItemMessageA(dlg, 30, BM_CLICK, 0, 0);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, 30), 0u);
+    EXPECT_EQ(SendDlgItemMessageA(dlg, 4242, BM_GETCHECK, 0, 0), 0);
+    const LONG units = GetDialogBaseUnits();
+    EXPECT_GT(LOWORD(static_cast<DWORD>(units)), 3);
+    EXPECT_GT(HIWORD(static_cast<DWORD>(units)), 8);
+    DestroyWindow(dlg);
+}
+
+}  // namespace

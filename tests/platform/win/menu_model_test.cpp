@@ -182,3 +182,17 @@ TEST_F(MenuTest, WindowMenuIsDestroyedWithTheWindowButADetachedOneIsNot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, SystemMenuIsMadeOnceAndRevertedOnRequest) {
+    const HWND frame = MakeFrame();
+    const HMENU sys = GetSystemMenu(frame, FALSE);
+    ASSERT_NE(sys, nullptr);
+    EXPECT_EQ(GetSystemMenu(frame, FALSE), sys);
+    EXPECT_EQ(GetMenuState(sys, SC_CLOSE, MF_BYCOMMAND), 0u);
+    EXPECT_EQ(GetSystemMenu(frame, TRUE), nullptr);
+    EXPECT_FALSE(IsMenu(sys));
+}
+
+}  // namespace

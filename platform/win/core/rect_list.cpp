@@ -1,0 +1,85 @@
+// Rectangle arithmetic for update areas.
+#include "platform/win/internal/rect_list.h"
+
+#include "platform/win/metrics.h"
+
+namespace win::internal {
+
+namespace {
+
+// Many small invalidations would otherwise make every later step slow; past this many
+// pieces the area is kept as its bounding rectangle, which only paints a little more.
+constexpr std::size_t MAX_PIECES = 64;
+
+// What is left of `a` once `cut` is taken away, as up to four rectangles: a band above the
+// cut, one below it, and the parts left and right of it in between.
+void Remove(const RECT& a, const RECT& cut, std::vector<RECT>& out) {
+    RECT overlap;
+    if (IntersectRect(&overlap, &a, &cut) == FALSE) {
+        out.push_back(a);
+        return;
+    }
+    const RECT pieces[] = {
+        {a.left, a.top, a.right, overlap.top},
+        {a.left, overlap.bottom, a.right, a.bottom},
+        {a.left, overlap.top, overlap.left, overlap.bottom},
+        {overlap.right, overlap.top, a.right, overlap.bottom},
+    };
+    for (const RECT& p : pieces) {
+        if (IsRectEmpty(&p) == FALSE) {
+            out.push_back(p);
+        }
+    }
+}
+
+}  // namespace
+
+void RectList::Add(const RECT& r) {
+    if (IsRectEmpty(&r) != FALSE) {
+        return;
+    }
+    // Only the parts not covered yet are added, so the pieces never overlap.
+    std::vector<RECT> fresh{r};
+    for (const RECT& have : rects_) {
+        std::vector<RECT> next;
+        for (const RECT& f : fresh) {
+            Remove(f, have, next);
+        }
+        fresh.swap(next);
+        if (fresh.empty()) {
+            return;
+        }
+    }
+    rects_.insert(rects_.end(), fresh.begin(), fresh.end());
+    if (rects_.size() > MAX_PIECES) {
+        rects_ = {Bounds()};
+    }
+}
+
+void RectList::Subtract(const RECT& r) {
+    if (IsRectEmpty(&r) != FALSE) {
+        return;
+    }
+    std::vector<RECT> left;
+    for (const RECT& have : rects_) {
+        Remove(have, r, left);
+    }
+    rects_.swap(left);
+    if (rects_.size() > MAX_PIECES) {
+        rects_ = {Bounds()};
+    }
+}
+
+RECT RectList::Bounds() const {
+    RECT box{0, 0, 0, 0};
+    for (const RECT& r : rects_) {
+        if (IsRectEmpty(&box) != FALSE) {
+            box = r;
+        } else {
+            UnionRect(&box, &box, &r);
+        }
+    }
+    return box;
+}
+
+}  // namespace win::internal
