@@ -148,7 +148,9 @@ void CCorvaneBase::CmdPaste() {
     if (n > present) {
         n = static_cast<std::uint32_t>(present);
     }
-    if (target + n >= dataLength || n >= dataLength) {
+    // The paste is cut off at the end of the data. Compared as a distance, so a target near
+    // the top of the 32-bit range cannot wrap the sum past the end.
+    if (n > dataLength - target) {
         n = dataLength - target;
     }
     if (n == 0) {

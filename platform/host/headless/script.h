@@ -2,8 +2,9 @@
 // program without a display (`corvanectrl --headless --script FILE`).
 //
 // Format. Blank lines and lines starting with '#' are ignored; words are separated by spaces.
-// Coordinates are pixels of the active window's surface (its top-left pixel is 0 0); times are
-// milliseconds of the virtual clock.
+// Coordinates are pixels of the active window's surface (its top-left pixel is 0 0); a point
+// where a popup menu or another window lies over it reaches that window, as on a screen. Times
+// are milliseconds of the virtual clock.
 //
 //   key SPEC [SPEC...]     press and release keys in turn. SPEC is KEY, optionally prefixed by
 //                          any of ctrl+ shift+ alt+ (e.g. ctrl+c, shift+F10, alt+v). KEY is a

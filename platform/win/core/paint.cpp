@@ -26,6 +26,22 @@ RECT ClientBox(const Window& w) { return RECT{0, 0, w.client.right - w.client.le
 
 }  // namespace
 
+// Window DCs do not exclude children, so the visible children under a part of a window's
+// client area (`r`, client coordinates) that is repainted repaint after it, frames included.
+void InvalidateChildrenUnder(const Window& w, const RECT& r, bool erase) {
+    const std::vector<HWND> children = w.children;
+    for (HWND c : children) {
+        const Window* cw = Find(c);
+        RECT overlap;
+        if (cw == nullptr || (cw->style & WS_VISIBLE) == 0 || IntersectRect(&overlap, &r, &cw->rect) == FALSE) {
+            continue;
+        }
+        OffsetRect(&overlap, -cw->rect.left - cw->client.left, -cw->rect.top - cw->client.top);
+        InvalidateNonClient(c);
+        InvalidateWindow(c, &overlap, erase, true);
+    }
+}
+
 void InvalidateWindow(HWND hwnd, const RECT* clientRect, bool erase, bool withChildren) {
     Window* w = Find(hwnd);
     if (w == nullptr || w->desktopWindow) {
@@ -42,25 +58,8 @@ void InvalidateWindow(HWND hwnd, const RECT* clientRect, bool erase, bool withCh
     w->update.Add(r);
     w->needsPaint = true;
     w->needsErase = w->needsErase || erase;
-    if (!withChildren) {
-        return;
-    }
-    // Window DCs do not exclude children, so whatever the parent repaints the children
-    // repaint after it.
-    const std::vector<HWND> children = w->children;
-    for (HWND c : children) {
-        const Window* cw = Find(c);
-        if (cw == nullptr || (cw->style & WS_VISIBLE) == 0) {
-            continue;
-        }
-        RECT overlap;
-        if (IntersectRect(&overlap, &r, &cw->rect) == FALSE) {
-            continue;
-        }
-        RECT inChild = overlap;
-        OffsetRect(&inChild, -cw->rect.left - cw->client.left, -cw->rect.top - cw->client.top);
-        Find(c)->needsNcPaint = true;
-        InvalidateWindow(c, &inChild, erase, true);
+    if (withChildren) {
+        InvalidateChildrenUnder(*w, r, erase);
     }
 }
 
@@ -320,18 +319,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     const RECT update = w->needsPaint ? w->update.Bounds() : RECT{0, 0, 0, 0};
     const bool erase = w->needsPaint && w->needsErase;
     ClearUpdate(*w);
-    // This paint may cover children that painted already (window DCs do not exclude them),
-    // so they paint again after it.
-    for (HWND c : std::vector<HWND>(w->children)) {
-        const Window* cw = Find(c);
-        RECT overlap;
-        if (cw == nullptr || (cw->style & WS_VISIBLE) == 0 || IntersectRect(&overlap, &update, &cw->rect) == FALSE) {
-            continue;
-        }
-        OffsetRect(&overlap, -cw->rect.left - cw->client.left, -cw->rect.top - cw->client.top);
-        InvalidateNonClient(c);
-        InvalidateWindow(c, &overlap, true, true);
-    }
+    // This paint may cover children that painted already, so they paint again after it.
+    InvalidateChildrenUnder(*w, update, true);
     *ps = PAINTSTRUCT{};
     ps->rcPaint = update;
     ps->hdc = CreateWindowDc(hwnd, true, &update);

@@ -1,6 +1,8 @@
 // Rectangle arithmetic for update areas.
 #include "platform/win/internal/rect_list.h"
 
+#include <algorithm>
+
 #include "platform/win/metrics.h"
 
 namespace win::internal {
@@ -38,7 +40,12 @@ void RectList::Add(const RECT& r) {
     if (IsRectEmpty(&r) != FALSE) {
         return;
     }
-    // Only the parts not covered yet are added, so the pieces never overlap.
+    // Pieces the new rectangle covers go (invalidating everything leaves one piece), and only
+    // the parts not covered yet are added, so the pieces never overlap.
+    std::erase_if(rects_, [&r](const RECT& have) {
+        RECT inside;
+        return IntersectRect(&inside, &have, &r) != FALSE && EqualRect(&inside, &have) != FALSE;
+    });
     std::vector<RECT> fresh{r};
     for (const RECT& have : rects_) {
         std::vector<RECT> next;

@@ -207,6 +207,7 @@ void ApplyWindowRect(HWND hwnd, const RECT& rect, UINT flags, bool fromHost);
 // Painting and surfaces (paint.cpp).
 void InvalidateWindow(HWND hwnd, const RECT* clientRect, bool erase, bool withChildren);
 void InvalidateNonClient(HWND hwnd);
+void InvalidateChildrenUnder(const Window& w, const RECT& clientRect, bool erase);
 void ClearUpdate(Window& w);
 void MarkDirtyBuffer(Window& top, const RECT& bufferRect);
 void PresentAll();

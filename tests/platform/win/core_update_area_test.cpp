@@ -1,5 +1,6 @@
 // The update area of a window: invalidated rectangles add to it, validated ones take their
 // part away, and what is left is painted later.
+#include "platform/win/internal/rect_list.h"
 #include "tests/platform/win/core_fixture.h"
 
 using coretest::CoreTest;
@@ -99,6 +100,27 @@ TEST_F(UpdateAreaTest, AnInvalidationAfterAPartialValidationAddsToWhatIsLeft) {
     const RECT bottomHalf{0, 50, 200, 100};
     ValidateRect(top, &bottomHalf);
     ExpectRect(UpdateBox(top), corner);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RectListTest, CoveringEverythingLeavesOnePieceAndCutsLeaveNoOverlap) {
+    win::internal::RectList area;
+    area.Add(RECT{10, 10, 20, 20});
+    area.Add(RECT{30, 30, 40, 40});
+    area.Add(RECT{0, 0, 100, 100});
+    ASSERT_EQ(area.Rects().size(), 1u);
+    area.Subtract(RECT{40, 40, 60, 60});  // a hole in the middle: four pieces around it
+    EXPECT_EQ(area.Rects().size(), 4u);
+    int pixels = 0;
+    for (const RECT& r : area.Rects()) pixels += (r.right - r.left) * (r.bottom - r.top);
+    EXPECT_EQ(pixels, 100 * 100 - 20 * 20);
+    area.Add(RECT{45, 45, 55, 55});
+    pixels = 0;
+    for (const RECT& r : area.Rects()) pixels += (r.right - r.left) * (r.bottom - r.top);
+    EXPECT_EQ(pixels, 100 * 100 - 20 * 20 + 10 * 10);
 }
 
 }  // namespace

@@ -1,0 +1,384 @@
+// The real program, run headless with a script as a user or another program would run it:
+// what it saves, what it shows in a snapshot, its exit status and what it reports.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host/headless/snapshot.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char BUILT_IN[] = "this is an empty document... open a  file!";  // and a zero byte
+
+// Colours of the control's columns in a snapshot (0x00RRGGBB).
+constexpr std::uint32_t ADDRESS_BACK = 0x5A0000;
+constexpr std::uint32_t ASCII_BACK = 0x001400;
+constexpr int GLYPH_WIDTH = 8;
+
+// A point on the first hex digit of byte 0: below the menu bar, right of a 4-digit address
+// column (inset 5, 32 pixels, gap 5).
+constexpr const char* CLICK_FIRST_DIGIT = "click 44 34";
+
+std::vector<std::uint8_t> Bytes(const fs::path& path) { return apptest::ReadFile(path); }
+void Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    apptest::WriteFile(path, bytes);
+}
+
+std::vector<std::uint8_t> BuiltIn() { return {BUILT_IN, BUILT_IN + sizeof BUILT_IN}; }
+
+std::vector<std::uint8_t> Pattern(std::size_t n) {
+    std::vector<std::uint8_t> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    return v;
+}
+
+struct Outcome {
+    int status = -1;
+    std::string errors;  // standard error
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("corvane-program-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "config");
+        fs::permissions(dir, fs::perms::all);  // reachable by the unprivileged user too
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs `corvanectrl --headless --script SCRIPT args...` in the test's folder, optionally
+    // behind `prefix` (another user, ...). A run that hangs is ended after a minute.
+    Outcome Run(const std::string& script, const std::vector<std::string>& args = {},
+                const std::string& prefix = "") {
+        const fs::path scriptPath = dir / "script.txt";
+        std::ofstream(scriptPath) << script;
+        std::string command = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" +
+                              (dir / "config").string() + "' timeout 60 " + prefix + " '" +
+                              CORVANE_BINARY_DIR "/program/corvanectrl' --headless --script '" +
+                              scriptPath.string() + "'";
+        for (const std::string& a : args) command += " '" + a + "'";
+        command += " 2>'" + (dir / "errors.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        Outcome o;
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream err(dir / "errors.txt");
+        std::stringstream text;
+        text << err.rdbuf();
+        o.errors = text.str();
+        return o;
+    }
+
+    fs::path dir;
+};
+
+// Runs of one colour on a snapshot row.
+int CountOnRow(const host::Image& image, int y, std::uint32_t colour) {
+    int n = 0;
+    for (int x = 0; x < image.width; ++x) n += image.At(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+TEST_F(ProgramTest, StartsWithTheBuiltInTextAFourDigitAddressColumnAndTheCharacters) {
+    const Outcome o = Run("wait 100\nsnapshot start.png\nfile saved.bin\nkey ctrl+s\nwait 50\n");
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(Bytes(dir / "saved.bin"), BuiltIn());  // untitled: Ctrl+S asks for a name
+
+    const auto image = host::ReadPng((dir / "start.png").string());
+    ASSERT_TRUE(image);
+    const int y = image->height / 2;  // below the three rows of text
+    EXPECT_EQ(CountOnRow(*image, y, ADDRESS_BACK), 4 * GLYPH_WIDTH);
+    EXPECT_GT(CountOnRow(*image, y, ASCII_BACK), 0);
+}
+
+TEST_F(ProgramTest, ViewMenuByKeyboardChangesTheAddressColumn) {
+    // View > SetAdressLength... > 1 Byte and then Show Address off, all from the keyboard.
+    const Outcome o = Run(
+        "key alt+v DOWN DOWN DOWN RIGHT RETURN\nwait 50\nsnapshot one.png\n"
+        "key alt+v DOWN RETURN\nwait 50\nsnapshot none.png\n");
+    ASSERT_EQ(o.status, 0) << o.errors;
+    const auto one = host::ReadPng((dir / "one.png").string());
+    const auto none = host::ReadPng((dir / "none.png").string());
+    ASSERT_TRUE(one && none);
+    EXPECT_EQ(CountOnRow(*one, one->height / 2, ADDRESS_BACK), 2 * GLYPH_WIDTH);
+    EXPECT_EQ(CountOnRow(*none, none->height / 2, ADDRESS_BACK), 0);
+}
+
+TEST_F(ProgramTest, TypedDigitsAndCtrlSChangeExactlyThoseBytesAtTheSameLength) {
+    auto bytes = Pattern(300);
+    Write(dir / "data.bin", bytes);
+    const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) + "\ntype ab7\nkey ctrl+s\nwait 50\n",
+                          {"data.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    bytes[0] = 0xAB;
+    bytes[1] = static_cast<std::uint8_t>(0x70 | (bytes[1] & 0x0F));
+    EXPECT_EQ(Bytes(dir / "data.bin"), bytes);
+}
+
+TEST_F(ProgramTest, SaveAsWritesTheEditsUnderTheNameChosenInTheFileDialog) {
+    auto bytes = Pattern(40);
+    Write(dir / "data.bin", bytes);
+    const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) +
+                              "\ntype 0\nfile copy.bin\nkey alt+f a\nwait 50\n",
+                          {"data.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(Bytes(dir / "data.bin"), bytes);
+    bytes[0] = bytes[0] & 0x0F;
+    EXPECT_EQ(Bytes(dir / "copy.bin"), bytes);
+}
+
+// The save prompt of a modified document, answered each way, on closing and on File New.
+TEST_F(ProgramTest, SavePromptOnCloseAndOnFileNew) {
+    struct Case {
+        const char* trigger;  // what asks
+        const char* answer;
+        bool saved;           // the edit reached the file
+        const char* after;    // proves what the program did next
+    };
+    const Case cases[] = {
+        {"close", "key y", true, ""},
+        {"close", "key n", false, "key ctrl+s\n"},  // the program has ended: nothing more is saved
+        {"close", "key escape", true, "key ctrl+s\n"},  // still open with the edit: saved now
+        {"key ctrl+n", "key y", true, ""},
+        {"key ctrl+n", "key n", false, "file new.bin\nkey ctrl+s\n"},
+        {"key ctrl+n", "key escape", true, "key ctrl+s\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.trigger) + " / " + c.answer);
+        auto bytes = Pattern(20);
+        Write(dir / "data.bin", bytes);
+        fs::remove(dir / "new.bin");
+        const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) + "\ntype f\n" + c.trigger +
+                                  "\nwait 50\n" + c.answer + "\nwait 50\n" + c.after + "wait 50\n",
+                              {"data.bin"});
+        EXPECT_EQ(o.status, 0) << o.errors;
+        EXPECT_NE(o.errors.find("Save changes to"), std::string::npos) << o.errors;
+        if (c.saved) bytes[0] = static_cast<std::uint8_t>(0xF0 | (bytes[0] & 0x0F));
+        EXPECT_EQ(Bytes(dir / "data.bin"), bytes);
+        if (std::string(c.after).find("new.bin") != std::string::npos) {
+            EXPECT_EQ(Bytes(dir / "new.bin"), BuiltIn());  // File New went ahead
+        }
+    }
+}
+
+TEST_F(ProgramTest, CancellingTheFileDialogOfTheSavePromptKeepsTheProgramOpen) {
+    // Untitled: Yes needs a name; cancelling the dialog cancels the close.
+    const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) +
+                          "\ntype 5\nfile cancel\nclose\nwait 20\nkey y\nwait 20\n"
+                          "file later.bin\nkey ctrl+s\nwait 20\n");
+    ASSERT_EQ(o.status, 0) << o.errors;
+    auto expected = BuiltIn();
+    expected[0] = static_cast<std::uint8_t>(0x50 | (expected[0] & 0x0F));
+    EXPECT_EQ(Bytes(dir / "later.bin"), expected);
+}
+
+// A file that cannot be opened at start-up: a message naming it and the reason, then a
+// non-zero exit.
+TEST_F(ProgramTest, AFileThatCannotBeOpenedAtStartUpIsReportedAndEndsTheProgram) {
+    fs::create_directories(dir / "folder");
+    {
+        std::ofstream(dir / "huge.bin").put('x');
+        fs::resize_file(dir / "huge.bin", 0x100000000ull);  // sparse: takes no disk space
+    }
+    Write(dir / "secret.bin", {1, 2, 3});
+    fs::permissions(dir / "secret.bin", fs::perms::none);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    struct Case {
+        std::string path;
+        std::string reason;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {"missing.bin", "No such file", ""},
+        {"folder", "folder", ""},
+        {"huge.bin", "4 GB", ""},
+        {"/proc/self/mem", "Input/output error", ""},  // opens, but reading fails
+        {"pipe", "not a regular file", ""},             // without waiting for a writer
+        {"secret.bin", "Permission denied", "setpriv --reuid=65534 --regid=65534 --clear-groups"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // Root reads any file, so the unreadable one is tried as an unprivileged user.
+        const Outcome o = Run("wait 50\n", {c.path}, ::geteuid() == 0 ? c.prefix : "");
+        EXPECT_NE(o.status, 0);
+        EXPECT_NE(o.errors.find("Could not open"), std::string::npos) << o.errors;
+        EXPECT_NE(o.errors.find(c.path), std::string::npos) << o.errors;
+        EXPECT_NE(o.errors.find(c.reason), std::string::npos) << o.errors;
+    }
+}
+
+TEST_F(ProgramTest, AFailedOpenKeepsTheShownDocumentWithItsEdits) {
+    auto bytes = Pattern(30);
+    Write(dir / "data.bin", bytes);
+    fs::create_directories(dir / "folder");
+    // Open a folder, decline to save first, see it refused, then save the edit.
+    const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) +
+                              "\ntype 9\nfile folder\nkey ctrl+o\nwait 50\nkey n\nwait 50\n"
+                              "key RETURN\nwait 50\nkey ctrl+s\nwait 50\n",
+                          {"data.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_NE(o.errors.find("folder"), std::string::npos) << o.errors;
+    bytes[0] = static_cast<std::uint8_t>(0x90 | (bytes[0] & 0x0F));
+    EXPECT_EQ(Bytes(dir / "data.bin"), bytes);
+}
+
+TEST_F(ProgramTest, CopyInOneInstancePastesInAnother) {
+    Write(dir / "source.bin", {0x10, 0x20, 0x30, 0x40});
+    Write(dir / "target.bin", {0, 0, 0, 0, 0, 0});
+    // Select the first three bytes, copy them, and keep what went to the clipboard.
+    Outcome o = Run(std::string(CLICK_FIRST_DIGIT) +
+                        "\nkey shift+RIGHT shift+RIGHT shift+RIGHT shift+RIGHT shift+RIGHT\n"
+                        "key ctrl+c\nsaveclipboard BinaryData clip.bin\nsaveclipboard text clip.txt\n",
+                    {"source.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    const auto block = Bytes(dir / "clip.bin");
+    ASSERT_GE(block.size(), 4u);
+    EXPECT_EQ(block, (std::vector<std::uint8_t>{3, 0, 0, 0, 0x10, 0x20, 0x30}));
+
+    // The second instance receives the block as another program's clipboard and pastes it
+    // at its second byte.
+    std::string hex;
+    for (std::uint8_t b : block) {
+        constexpr char digits[] = "0123456789ABCDEF";
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    o = Run("clipboard-binary " + hex + "\nclick 68 34\nkey ctrl+v ctrl+s\nwait 50\n",
+            {"target.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(Bytes(dir / "target.bin"), (std::vector<std::uint8_t>{0, 0x10, 0x20, 0x30, 0, 0}));
+}
+
+TEST_F(ProgramTest, ContextMenuCopyAndPasteWithinTheProgram) {
+    Write(dir / "data.bin", {0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6});
+    // Bytes 0 and 1 selected; Copy from the right-click menu on them, then Paste at byte 3.
+    const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) +
+                              "\nkey shift+RIGHT shift+RIGHT shift+RIGHT\n"
+                              "rclick 44 34\nwait 20\nkey DOWN RETURN\nwait 20\n"
+                              "click 116 34\nrclick 116 34\nwait 20\nkey DOWN DOWN RETURN\n"
+                              "wait 20\nkey ctrl+s\nwait 50\n",
+                          {"data.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(Bytes(dir / "data.bin"),
+              (std::vector<std::uint8_t>{0xA1, 0xB2, 0xC3, 0xA1, 0xB2, 0xF6}));
+}
+
+TEST_F(ProgramTest, AddressLengthCommandsSetTheColumnWidth) {
+    struct Case {
+        int command;
+        int digits;
+    };
+    const Case cases[] = {{32773, 2}, {32774, 4}, {32775, 6}, {32776, 8}};
+    std::string script;
+    for (const Case& c : cases) {
+        script += "command " + std::to_string(c.command) + "\nwait 20\nsnapshot a" +
+                  std::to_string(c.digits) + ".png\n";
+    }
+    const Outcome o = Run(script);
+    ASSERT_EQ(o.status, 0) << o.errors;
+    for (const Case& c : cases) {
+        const auto image = host::ReadPng((dir / ("a" + std::to_string(c.digits) + ".png")).string());
+        ASSERT_TRUE(image) << c.command;
+        EXPECT_EQ(CountOnRow(*image, image->height / 2, ADDRESS_BACK), c.digits * GLYPH_WIDTH)
+            << c.command;
+    }
+}
+
+TEST_F(ProgramTest, HighlightCommandHighlightsTheTypedRangeAndCancelKeepsIt) {
+    constexpr std::uint32_t FILL = 0x005AD2;  // the highlight's fill colour
+    const Outcome o = Run(
+        "command 32786\nkey TAB TAB\ntype 12\nkey TAB\ntype 23\nkey RETURN\nwait 20\n"
+        "snapshot on.png\n"
+        "command 32786\nkey TAB TAB\ntype 4294967295\nkey ESCAPE\nwait 20\nsnapshot kept.png\n"
+        "command 32786\nkey TAB TAB\ntype 4294967295\nkey RETURN\nwait 20\nsnapshot off.png\n");
+    ASSERT_EQ(o.status, 0) << o.errors;
+    const auto on = host::ReadPng((dir / "on.png").string());
+    const auto kept = host::ReadPng((dir / "kept.png").string());
+    const auto off = host::ReadPng((dir / "off.png").string());
+    ASSERT_TRUE(on && kept && off);
+    const auto fillPixels = [&](const host::Image& image) {
+        int n = 0;
+        for (int y = 0; y < image.height; ++y) n += CountOnRow(image, y, FILL);
+        return n;
+    };
+    EXPECT_GT(fillPixels(*on), 0);
+    EXPECT_EQ(fillPixels(*kept), fillPixels(*on));
+    EXPECT_EQ(fillPixels(*off), 0);
+}
+
+TEST_F(ProgramTest, HelpAndVersionAnswerWithoutStarting) {
+    const std::string binary = CORVANE_BINARY_DIR "/program/corvanectrl";
+    const auto output = [&](const std::string& option) {
+        const std::string command = "'" + binary + "' " + option + " > '" + (dir / "out.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        std::ifstream in(dir / "out.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return std::make_pair(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str());
+    };
+    const auto [helpStatus, help] = output("--help");
+    EXPECT_EQ(helpStatus, 0);
+    for (const char* word : {"--headless", "--script", "--size", "--version"}) {
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+    const auto [versionStatus, version] = output("--version");
+    EXPECT_EQ(versionStatus, 0);
+    EXPECT_EQ(version, "CorvaneCtrl 1.0.0.1\n");
+}
+
+TEST_F(ProgramTest, SizeOptionSetsTheSnapshotSize) {
+    const std::string binary = CORVANE_BINARY_DIR "/program/corvanectrl";
+    std::ofstream(dir / "size.txt") << "snapshot sized.png\n";
+    const std::string command = "cd '" + dir.string() + "' && XDG_CONFIG_HOME=config '" + binary +
+                                "' --headless --size 500x300 --script size.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto image = host::ReadPng((dir / "sized.png").string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 500);
+    EXPECT_EQ(image->height, 300);
+}
+
+TEST_F(ProgramTest, RecentFilesAreRememberedForTheNextRun) {
+    std::string first;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = "file" + std::to_string(i) + ".bin";
+        Write(dir / name, {0x11, static_cast<std::uint8_t>(i)});
+        first += "file " + name + "\nkey ctrl+o\nwait 10\n";
+    }
+    Outcome o = Run(first);
+    ASSERT_EQ(o.status, 0) << o.errors;
+    // Next run: File > 4 is the oldest kept, file2.bin (file1.bin fell off); opening it makes
+    // it the newest, so File > 2 is then file5.bin.
+    o = Run(std::string("key alt+f 4\nwait 20\n") + CLICK_FIRST_DIGIT +
+            "\ntype 4\nkey ctrl+s\nwait 10\nkey alt+f 2\nwait 20\n" + CLICK_FIRST_DIGIT +
+            "\ntype 5\nkey ctrl+s\nwait 10\n");
+    ASSERT_EQ(o.status, 0) << o.errors;
+    for (int i = 1; i <= 5; ++i) {
+        const std::uint8_t expected = i == 2 ? 0x41 : i == 5 ? 0x51 : 0x11;
+        EXPECT_EQ(Bytes(dir / ("file" + std::to_string(i) + ".bin"))[0], expected) << i;
+    }
+}
+
+TEST_F(ProgramTest, MalformedScriptLineStopsWithItsNumberAndStatusTwo) {
+    const Outcome o = Run("wait 10\nfrobnicate now\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.errors.find("line 2"), std::string::npos) << o.errors;
+}
+
+}  // namespace
