@@ -40,5 +40,6 @@ test-sanitize: setup
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir build-asan --output-on-failure -j $(SANITIZE_JOBS)
 
-fuzz: setup
+fuzz:
+	@scripts/setup.sh fuzz
 	@scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)

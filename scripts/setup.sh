@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, if any are missing.
 # As root it installs them; otherwise it prints the one apt-get line to run and stops.
+#   scripts/setup.sh          what `make run`, `make test` and `make bench` need
+#   scripts/setup.sh fuzz     also clang with libFuzzer, for `make fuzz`
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,9 @@ packages=(
   libpng-dev libgtk-3-dev
   xvfb xauth xdotool
 )
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

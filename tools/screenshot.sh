@@ -16,8 +16,7 @@ PY
 cat > "$work/script.txt" <<'SCRIPT'
 wait 50
 # View > Highlight Section...: first address 24, last 70.
-key alt+v
-key UP RETURN
+command 32786
 wait 50
 key TAB TAB
 type 24
@@ -32,4 +31,4 @@ wait 50
 snapshot docs/screenshot.png
 SCRIPT
 
-"$program" --headless --script "$work/script.txt" "$work/sample.bin"
+"$program" --headless --size 720x400 --script "$work/script.txt" "$work/sample.bin"

@@ -39,6 +39,78 @@ struct FileCloser {
     }
 };
 
+// A document file opened and checked beforehand, read in place: Serialize reads straight
+// from the disk, so loading keeps no copy of the file's bytes in memory.
+class DescriptorFile final : public CFile {
+public:
+    DescriptorFile(int descriptor, std::uint64_t size, std::string name)
+        : fd(descriptor), length(size), fileName(std::move(name)) {}
+
+    UINT Read(void* buffer, UINT count) override {
+        auto* out = static_cast<char*>(buffer);
+        UINT done = 0;
+        while (done < count) {
+            const ssize_t n = ::read(fd, out + done, count - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                Fail(errno);
+            }
+            if (n == 0) break;
+            done += static_cast<UINT>(n);
+        }
+        position += done;
+        return done;
+    }
+    void Write(const void*, UINT) override { Fail(EBADF); }
+    void Flush() override {}
+    std::uint64_t Seek(std::int64_t offset, UINT from) override {
+        const int whence = from == current ? SEEK_CUR : from == end ? SEEK_END : SEEK_SET;
+        const off_t at = ::lseek(fd, static_cast<off_t>(offset), whence);
+        if (at < 0) Fail(errno);
+        position = static_cast<std::uint64_t>(at);
+        return position;
+    }
+    std::uint64_t GetPosition() const override { return position; }
+    std::uint64_t GetLength() const override { return length; }
+    void SetLength(std::uint64_t) override { Fail(EBADF); }
+    void Close() override {}  // the descriptor belongs to the caller
+    void Abort() override {}
+
+private:
+    [[noreturn]] void Fail(int error) const {
+        AfxThrowFileException(CFileException::OsErrorToCause(error), error, fileName.c_str());
+    }
+
+    int fd;
+    std::uint64_t length;
+    std::string fileName;
+    std::uint64_t position = 0;
+};
+
+// Reads what is left of an open file to its end; false with the reason on failure.
+bool ReadToEnd(int fd, std::string& bytes, std::string& reason) {
+    try {
+        char chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                reason = std::strerror(errno);
+                return false;
+            }
+            if (n == 0) return true;
+            if (bytes.size() + static_cast<std::size_t>(n) >= MAX_DOCUMENT_BYTES) {
+                reason = TOO_LARGE;
+                return false;
+            }
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        reason = "There is not enough memory to hold it.";
+    }
+    return false;
+}
+
 // Opens a file for reading as a document; -1 with the reason when it cannot be one.
 int OpenDocumentFileDescriptor(const std::string& path, struct stat& info, std::string& reason) {
     // Not blocking: opening a pipe with no writer would otherwise wait for ever.
@@ -70,36 +142,6 @@ bool CheckDocumentFile(const std::string& path, std::string& reason) {
     struct stat info {};
     FileCloser closer{OpenDocumentFileDescriptor(path, info, reason)};
     return closer.fd >= 0;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
-    struct stat info {};
-    FileCloser closer{OpenDocumentFileDescriptor(path, info, reason)};
-    const int fd = closer.fd;
-    if (fd < 0) return false;
-    bytes.clear();
-    try {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-        char chunk[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                reason = std::strerror(errno);
-                return false;
-            }
-            if (n == 0) break;
-            if (bytes.size() + static_cast<std::size_t>(n) >= MAX_DOCUMENT_BYTES) {
-                reason = TOO_LARGE;
-                return false;
-            }
-            bytes.append(chunk, static_cast<std::size_t>(n));
-        }
-    } catch (const std::bad_alloc&) {
-        reason = "There is not enough memory to hold it.";
-        return false;
-    }
-    return true;
 }
 
 }  // namespace afx
@@ -168,9 +210,27 @@ BOOL CDocument::OnNewDocument() {
 }
 
 BOOL CDocument::OnOpenDocument(LPCSTR pathName) {
-    std::string bytes;
     std::string reason;
-    if (!afx::ReadWholeFile(pathName, bytes, reason) || !LoadFromBytes(bytes, pathName, reason)) {
+    struct stat info {};
+    afx::FileCloser closer{afx::OpenDocumentFileDescriptor(pathName, info, reason)};
+    if (closer.fd < 0) {
+        ReportSaveLoadException(pathName, nullptr, FALSE, reason);
+        return FALSE;
+    }
+    bool loaded = false;
+    if (info.st_size > 0) {
+        afx::DescriptorFile file(closer.fd, static_cast<std::uint64_t>(info.st_size), pathName);
+        loaded = LoadFrom(file, pathName, reason);
+    } else {
+        // A size of 0 may be no size at all (files the system makes up as they are read):
+        // such a file is read to its end first.
+        std::string bytes;
+        if (afx::ReadToEnd(closer.fd, bytes, reason)) {
+            afx::MemoryFile file(std::move(bytes), pathName);
+            loaded = LoadFrom(file, pathName, reason);
+        }
+    }
+    if (!loaded) {
         ReportSaveLoadException(pathName, nullptr, FALSE, reason);
         return FALSE;
     }
@@ -179,15 +239,46 @@ BOOL CDocument::OnOpenDocument(LPCSTR pathName) {
 }
 
 BOOL CDocument::OnSaveDocument(LPCSTR pathName) {
-    std::string bytes;
     std::string reason;
-    if (!StoreToBytes(bytes, pathName, reason) ||
-        !afx::WriteFileAtomically(pathName, bytes, reason)) {
+    if (!StoreToFile(pathName, reason)) {
         ReportSaveLoadException(pathName, nullptr, TRUE, reason);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+bool CDocument::StoreToFile(LPCSTR pathName, std::string& reason) {
+    // Serialize writes straight into a new file beside the target, which replaces the target
+    // only once everything is written and on the disk; on any failure the target is as it was.
+    afx::TempFileBeside temp(pathName);
+    if (temp.Path().empty()) {
+        reason = temp.Error();
+        return false;
+    }
+    try {
+        CFile file(temp.Path().c_str(), CFile::modeWrite | CFile::modeCreate | CFile::typeBinary);
+        CArchive archive(&file, CArchive::store);
+        archive.m_pDocument = this;
+        Serialize(archive);
+        archive.Close();
+        file.Close();
+    } catch (const CFileException& e) {
+        // The system's reason; the temporary file's name would only confuse.
+        reason = e.m_lOsError > 0 ? std::strerror(static_cast<int>(e.m_lOsError)) : e.what();
+        return false;
+    } catch (const CException& e) {
+        reason = e.what();
+        return false;
+    } catch (const std::bad_alloc&) {
+        reason = "There is not enough memory.";
+        return false;
+    }
+    if (!temp.Commit()) {
+        reason = temp.Error();
+        return false;
+    }
+    return true;
 }
 
 bool CDocument::StoreToBytes(std::string& bytes, LPCSTR pathName, std::string& reason) {
@@ -197,7 +288,7 @@ bool CDocument::StoreToBytes(std::string& bytes, LPCSTR pathName, std::string& r
         archive.m_pDocument = this;
         Serialize(archive);
         archive.Close();
-        bytes = file.Bytes();
+        bytes = file.TakeBytes();
         return true;
     } catch (const CException& e) {
         reason = e.what();
@@ -207,14 +298,13 @@ bool CDocument::StoreToBytes(std::string& bytes, LPCSTR pathName, std::string& r
     return false;
 }
 
-bool CDocument::LoadFromBytes(const std::string& bytes, LPCSTR pathName, std::string& reason) {
+bool CDocument::LoadFrom(CFile& file, LPCSTR pathName, std::string& reason) {
     // The document's own contents, to put back if the new ones cannot be loaded.
     std::string previous;
     std::string ignored;
     const bool havePrevious = StoreToBytes(previous, pathName, ignored);
     const BOOL wasModified = m_bModified;
     try {
-        afx::MemoryFile file(bytes, pathName ? pathName : "");
         CArchive archive(&file, CArchive::load);
         archive.m_pDocument = this;
         DeleteContents();
@@ -228,8 +318,8 @@ bool CDocument::LoadFromBytes(const std::string& bytes, LPCSTR pathName, std::st
     }
     if (havePrevious) {
         try {
-            afx::MemoryFile file(previous, pathName ? pathName : "");
-            CArchive archive(&file, CArchive::load);
+            afx::MemoryFile earlier(std::move(previous), pathName ? pathName : "");
+            CArchive archive(&earlier, CArchive::load);
             archive.m_pDocument = this;
             DeleteContents();
             Serialize(archive);

@@ -11,6 +11,7 @@
 #include "platform/afx/appcore.h"
 
 class CDocTemplate;
+class CFile;
 class CFrameWnd;
 class CView;
 
@@ -77,10 +78,12 @@ protected:
 private:
     friend class CDocTemplate;
     friend class CSingleDocTemplate;
-    // Loads the document from bytes already read; false when its Serialize failed, after the
-    // document was given back its own earlier contents.
-    bool LoadFromBytes(const std::string& bytes, LPCSTR pathName, std::string& reason);
+    // Loads the document from a file open for reading; false when its Serialize failed,
+    // after the document was given back its own earlier contents.
+    bool LoadFrom(CFile& file, LPCSTR pathName, std::string& reason);
     bool StoreToBytes(std::string& bytes, LPCSTR pathName, std::string& reason);
+    // Saves through a temporary file renamed over the target; false with the reason.
+    bool StoreToFile(LPCSTR pathName, std::string& reason);
     void RebindViews();
 
     bool closing = false;
@@ -89,8 +92,6 @@ private:
 namespace afx {
 // Files of this size or more cannot be held: document lengths are 32-bit.
 inline constexpr std::uint64_t MAX_DOCUMENT_BYTES = 0x100000000ull;
-// Reads a whole file; false with the reason (the system's wording) on failure.
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason);
 // Whether a file can be opened as a document (it exists, can be read, is not a folder and is
 // below 4 GiB), without reading it; false with the reason.
 bool CheckDocumentFile(const std::string& path, std::string& reason);

@@ -27,6 +27,7 @@ public:
     void Abort() override {}
 
     const std::string& Bytes() const { return bytes; }
+    std::string TakeBytes() { return std::move(bytes); }  // leaves the file empty
 
 private:
     std::string bytes;

@@ -36,21 +36,21 @@ const std::map<std::string, int>& KeyNames() {
     return names;
 }
 
-struct KeySpec {
+struct KeyChord {
     int vk = 0;
     KeyModifiers modifiers;
 };
 
-std::optional<KeySpec> ParseKeySpec(std::string spec) {
-    KeySpec k;
+std::optional<KeyChord> ParseKeyChord(std::string chord) {
+    KeyChord k;
     for (;;) {
-        const std::string u = Upper(spec);
-        if (u.rfind("CTRL+", 0) == 0) { k.modifiers.control = true; spec = spec.substr(5); continue; }
-        if (u.rfind("SHIFT+", 0) == 0) { k.modifiers.shift = true; spec = spec.substr(6); continue; }
-        if (u.rfind("ALT+", 0) == 0) { k.modifiers.alt = true; spec = spec.substr(4); continue; }
+        const std::string u = Upper(chord);
+        if (u.rfind("CTRL+", 0) == 0) { k.modifiers.control = true; chord = chord.substr(5); continue; }
+        if (u.rfind("SHIFT+", 0) == 0) { k.modifiers.shift = true; chord = chord.substr(6); continue; }
+        if (u.rfind("ALT+", 0) == 0) { k.modifiers.alt = true; chord = chord.substr(4); continue; }
         break;
     }
-    k.vk = KeyCodeOfName(spec);
+    k.vk = KeyCodeOfName(chord);
     if (k.vk == 0) {
         return std::nullopt;
     }
@@ -168,7 +168,7 @@ std::string CheckLine(const ScriptLine& line) {
     }
     if (command == "key") {
         for (std::size_t i = 1; i < line.words.size(); ++i) {
-            if (!ParseKeySpec(line.words[i])) return "unknown key \"" + line.words[i] + "\"";
+            if (!ParseKeyChord(line.words[i])) return "unknown key \"" + line.words[i] + "\"";
         }
     }
     if (command == "clipboard-binary" && !ParseHex(line.words[1])) {
@@ -282,7 +282,7 @@ bool ScriptRunner::Run(const ScriptLine& line) {
     };
     if (c == "key") {
         for (std::size_t i = 1; i < w.size(); ++i) {
-            const KeySpec k = *ParseKeySpec(w[i]);
+            const KeyChord k = *ParseKeyChord(w[i]);
             host_.PressKey(k.vk, CharacterOf(k.vk, k.modifiers, host_.Modifiers().capsLock), k.modifiers);
         }
         return true;

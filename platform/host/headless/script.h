@@ -6,7 +6,7 @@
 // where a popup menu or another window lies over it reaches that window, as on a screen. Times
 // are milliseconds of the virtual clock.
 //
-//   key SPEC [SPEC...]     press and release keys in turn. SPEC is KEY, optionally prefixed by
+//   key CHORD [CHORD...]   press and release keys in turn. CHORD is KEY, optionally prefixed by
 //                          any of ctrl+ shift+ alt+ (e.g. ctrl+c, shift+F10, alt+v). KEY is a
 //                          letter or digit, or a key name with or without VK_: RETURN (ENTER),
 //                          ESCAPE (ESC), TAB, BACK (BACKSPACE), SPACE, LEFT, RIGHT, UP, DOWN,

@@ -170,7 +170,9 @@ void FillPolygon(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> p
             if (a.y == b.y) continue;
             const double y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
             if (yc < y0 || yc >= y1) continue;
-            xs.push_back(a.x + (yc - a.y) * static_cast<double>(b.x - a.x) / (b.y - a.y));
+            // In doubles: the differences of far-apart corners do not fit an int.
+            const double ax = a.x, ay = a.y;
+            xs.push_back(ax + (yc - ay) * (static_cast<double>(b.x) - ax) / (static_cast<double>(b.y) - ay));
         }
         std::sort(xs.begin(), xs.end());
         Pixel* row = buffer.Row(static_cast<int>(y));

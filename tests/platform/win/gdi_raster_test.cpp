@@ -196,3 +196,31 @@ TEST(Raster, OverlappingBlitWithinOneBufferKeepsTheSource) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fill of a polygon whose corners lie far apart (their differences do not fit an int)
+// still covers exactly what lies between its edges inside the clip.
+TEST(Raster, APolygonReachingFarOutsideIsFilledOnlyInsideTheClip) {
+    PixelBuffer b = Blank(12, 10);
+    const RECT clip{2, 2, 8, 6};
+    // A band from far left to far right between y = 0 and y = 40, and the regression case of
+    // a sliver whose edge runs from x = 582877226 to x = -1741081840.
+    const POINT band[] = {{-2000000000, 0}, {2000000000, 0}, {2000000000, 40}, {-2000000000, 40}};
+    raster::FillPolygon(b, clip, band, INK);
+    EXPECT_EQ(Count(b, INK), 6 * 4);
+    EXPECT_EQ(b.Row(2)[2], INK);
+    EXPECT_EQ(b.Row(5)[7], INK);
+    PixelBuffer c = Blank(32, 32);
+    const POINT sliver[] = {{582877226, -5}, {-1741081840, 40}, {16, 40}};
+    raster::FillPolygon(c, RECT{8, 8, 24, 24}, sliver, INK);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            if (x < 8 || x >= 24 || y < 8 || y >= 24) {
+                ASSERT_NE(c.Row(y)[x], INK) << x << "," << y;
+            }
+        }
+    }
+}
+
+}  // namespace
