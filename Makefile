@@ -29,7 +29,7 @@ clean:
 
 # Robustness: the whole test suite under the address and undefined-behaviour sanitizers,
 # and bounded runs of the fuzz targets (FUZZ_SECONDS each, clang with libFuzzer).
-SANITIZE_JOBS ?= 4
+SANITIZE_JOBS ?= $(JOBS)
 FUZZ_SECONDS ?= 60
 .PHONY: test-sanitize fuzz
 

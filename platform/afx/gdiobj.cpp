@@ -52,11 +52,28 @@ void CGdiObject::DeleteTempMap() {
     }
 }
 
+namespace {
+// Stock objects are shared by the whole program and never deleted.
+bool IsStockHandle(HGDIOBJ h) {
+    for (int index = WHITE_BRUSH; index <= DEFAULT_GUI_FONT; ++index) {
+        if (::GetStockObject(index) == h) return true;
+    }
+    return false;
+}
+}  // namespace
+
 BOOL CGdiObject::Attach(HGDIOBJ hObject) {
     auto* state = State();
-    if (hObject == nullptr || m_hObject != nullptr || state == nullptr ||
-        state->gdiObjects.Permanent(hObject) != nullptr) {
+    if (hObject == nullptr || m_hObject != nullptr || state == nullptr) {
         return FALSE;
+    }
+    if (state->gdiObjects.Permanent(hObject) != nullptr) {
+        // A handle has one owning wrapper; a stock object can be held by any number of them
+        // (every control holding the stock fixed font), the first one standing for it in
+        // the handle map.
+        if (!IsStockHandle(hObject)) return FALSE;
+        m_hObject = hObject;
+        return TRUE;
     }
     m_hObject = hObject;
     state->gdiObjects.SetPermanent(hObject, this);

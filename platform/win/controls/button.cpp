@@ -223,20 +223,15 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (dc) {
+    case WM_PAINT:
+        return HandlePaint(hwnd, [&](HDC dc) {
             RECT rc{};
             GetClientRect(hwnd, &rc);
             const DWORD type = TypeOf(hwnd);
             if (IsPush(type)) PaintPush(hwnd, dc, *d, rc);
             else if (IsCheck(type)) PaintCheck(hwnd, dc, *d, rc);
             else FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
-        }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+        });
     default:
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
@@ -245,12 +240,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterButtonClass() {
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = ButtonProc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "BUTTON";
-    RegisterClassA(&wc);
+    RegisterControlClass("BUTTON", ButtonProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW);
 }
 
 }  // namespace win::controls

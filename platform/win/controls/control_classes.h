@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/win/message.h"
 #include "platform/win/types.h"
 
 namespace win::controls {
@@ -11,6 +12,19 @@ void RegisterButtonClass();
 void RegisterEditClass();
 void RegisterStaticClass();
 void RegisterStatusBarClass();
+
+// Registers a standard control's window class (no background brush: each control paints
+// its whole client area itself).
+void RegisterControlClass(LPCSTR className, WNDPROC proc, UINT classStyle, LPCSTR cursor);
+
+// One WM_PAINT: `paint(dc)` runs between BeginPaint and EndPaint; the result for the message.
+template <class PaintFn>
+LRESULT HandlePaint(HWND hwnd, PaintFn&& paint) {
+    PAINTSTRUCT ps{};
+    if (HDC dc = BeginPaint(hwnd, &ps)) paint(dc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
 
 // Helpers the controls, dialogs and menus share.
 std::string WindowText(HWND hwnd);

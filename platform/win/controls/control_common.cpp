@@ -8,6 +8,15 @@
 
 namespace win::controls {
 
+void RegisterControlClass(LPCSTR className, WNDPROC proc, UINT classStyle, LPCSTR cursor) {
+    WNDCLASSA wc{};
+    wc.style = classStyle;
+    wc.lpfnWndProc = proc;
+    wc.hCursor = LoadCursorA(nullptr, cursor);
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+}
+
 std::string WindowText(HWND hwnd) {
     const int n = GetWindowTextLengthA(hwnd);
     if (n <= 0) return {};

@@ -58,6 +58,26 @@ TEST_F(AfxCoreTest, DetachedObjectOutlivesItsWrapperAndStockObjectsSurvive) {
     EXPECT_EQ(GetObjectType(stock), static_cast<DWORD>(OBJ_FONT));
 }
 
+TEST_F(AfxCoreTest, AStockObjectCanBeHeldByManyWrappersButAnOwnedOneByOne) {
+    const HGDIOBJ stock = GetStockObject(ANSI_FIXED_FONT);
+    {
+        CFont first;
+        CFont second;
+        ASSERT_TRUE(first.Attach(stock));
+        ASSERT_TRUE(second.Attach(stock));
+        EXPECT_EQ(second.GetSafeHandle(), stock);
+        EXPECT_EQ(CGdiObject::FromHandle(stock), &first);  // the first stands for it
+        second.DeleteObject();
+        EXPECT_EQ(CGdiObject::FromHandle(stock), &first);
+    }
+    LOGFONT lf{};
+    EXPECT_NE(GetObjectA(stock, sizeof lf, &lf), 0);  // stock objects are never deleted
+    CBrush owner(RGB(1, 2, 3));
+    CBrush other;
+    EXPECT_FALSE(other.Attach(owner.m_hObject));
+    EXPECT_EQ(other.GetSafeHandle(), nullptr);
+}
+
 TEST_F(AfxCoreTest, FromHandleGivesTheAttachedWrapperOrATemporaryOfTheRightKind) {
     CPen pen(PS_SOLID, 1, 0);
     EXPECT_EQ(CGdiObject::FromHandle(pen.m_hObject), &pen);
