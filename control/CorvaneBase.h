@@ -166,8 +166,6 @@ protected:
     std::uint32_t PlaceCaretAtPoint(POINT point);
     // Mouse: the selection from the anchor to an address, in address order.
     void SelectFromAnchorTo(std::uint32_t address);
-    // Makes `handle` the font held by `font`, also a stock font another control holds already.
-    void HoldFont(HFONT handle);
 
     // --- Message handlers ---
     afx_msg LRESULT OnRefreshScrollBars(WPARAM wParam, LPARAM lParam);     // layout.cpp

@@ -19,7 +19,7 @@ CCorvaneBase::CCorvaneBase() {
     if (stockFont == nullptr) {
         AfxThrowResourceException();
     }
-    HoldFont(static_cast<HFONT>(stockFont));
+    font.Attach(static_cast<HFONT>(stockFont));
 
     binaryClipboardFormat = ::RegisterClipboardFormatA("BinaryData");
 
@@ -42,15 +42,6 @@ CCorvaneBase::~CCorvaneBase() {
     deleteOnDestroy = false;
     if (WindowExists()) {
         DestroyWindow();
-    }
-}
-
-void CCorvaneBase::HoldFont(HFONT handle) {
-    // The framework's handle map gives a handle one permanent owner, and a stock font is
-    // shared by every control: when another object owns the entry already, the handle is held
-    // without one. Deleting such a font later only forgets it (stock fonts are never deleted).
-    if (!font.Attach(handle)) {
-        font.m_hObject = handle;
     }
 }
 

@@ -130,11 +130,11 @@ LRESULT CCorvaneBase::OnSetFont(WPARAM wParam, LPARAM lParam) {
             if (font.GetSafeHandle() != nullptr) {
                 font.DeleteObject();
             }
-            HoldFont(::CreateFontIndirectA(&description));
+            font.Attach(::CreateFontIndirectA(&description));
         }
     }
     if (font.GetSafeHandle() == nullptr) {
-        HoldFont(static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT)));
+        font.Attach(static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT)));
     }
     layoutDirty = true;
     if (lParam != 0 && GetSafeHwnd() != nullptr && ::IsWindow(GetSafeHwnd())) {

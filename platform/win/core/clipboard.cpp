@@ -2,6 +2,8 @@
 // programs see what this one offers and this one sees theirs.
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <span>
 #include <string>
 #include <strings.h>
 
@@ -15,6 +17,8 @@ namespace {
 constexpr UINT FIRST_REGISTERED = 0xC000;
 constexpr UINT LAST_REGISTERED = 0xFFFF;
 const std::string PREDEFINED_PREFIX = "application/x-corvane-clipboard-format-";
+// Clipboard blocks carry 32-bit sizes, as every global block does.
+constexpr std::size_t MAX_CLIPBOARD_BLOCK = std::numeric_limits<std::int32_t>::max();
 
 std::string FormatName(UINT format) {
     if (format == CF_TEXT) {
@@ -40,14 +44,18 @@ UINT FormatOfName(const std::string& name) {
     return RegisterClipboardFormatA(name.c_str());
 }
 
-// The bytes the host gets for a block: text without its terminating zero and what follows it.
-std::vector<std::uint8_t> HostBytes(UINT format, const GlobalBlock& block) {
-    std::vector<std::uint8_t> bytes(block.bytes.begin(), block.bytes.end());
+// The part of a block the host gets: text without its terminating zero and what follows it.
+std::span<const std::uint8_t> HostPart(UINT format, const GlobalBlock& block) {
+    auto end = block.bytes.end();
     if (format == CF_TEXT) {
-        const auto zero = std::find(bytes.begin(), bytes.end(), 0);
-        bytes.erase(zero, bytes.end());
+        end = std::find(block.bytes.begin(), end, 0);
     }
-    return bytes;
+    return {block.bytes.data(), static_cast<std::size_t>(end - block.bytes.begin())};
+}
+
+std::vector<std::uint8_t> HostBytes(UINT format, const GlobalBlock& block) {
+    const std::span<const std::uint8_t> part = HostPart(format, block);
+    return {part.begin(), part.end()};
 }
 
 void ReleaseBlocks(std::vector<std::pair<UINT, HGLOBAL>>& blocks) {
@@ -167,7 +175,7 @@ HANDLE GetClipboardData(UINT format) {
     // Our own block, while the host still holds what we gave it.
     for (const auto& [f, handle] : c.items) {
         const GlobalBlock* block = FindGlobal(handle);
-        if (f == format && block != nullptr && HostBytes(format, *block) == *bytes) {
+        if (f == format && block != nullptr && std::ranges::equal(HostPart(format, *block), *bytes)) {
             return handle;
         }
     }
@@ -180,11 +188,17 @@ HANDLE GetClipboardData(UINT format) {
             return handle;
         }
     }
-    HGLOBAL handle = AllocGlobal(GMEM_MOVEABLE, bytes->data(), bytes->size());
+    // The host's copy becomes the block itself rather than being copied once more.
+    if (bytes->size() > MAX_CLIPBOARD_BLOCK) {
+        return nullptr;
+    }
+    HGLOBAL handle = AllocGlobal(GMEM_MOVEABLE, nullptr, 0);
     if (handle == nullptr) {
         return nullptr;
     }
-    FindGlobal(handle)->ownedByClipboard = true;
+    GlobalBlock* block = FindGlobal(handle);
+    block->bytes = std::move(*bytes);
+    block->ownedByClipboard = true;
     c.readCache.emplace_back(format, handle);
     return handle;
 }

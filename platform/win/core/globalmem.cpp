@@ -28,12 +28,14 @@ HGLOBAL AllocGlobal(UINT flags, const BYTE* data, SIZE_T size) {
     }
     GlobalBlock block;
     try {
-        block.bytes.assign(size, 0);
+        // Given bytes are copied straight in, without zeroing the block first.
+        if (data != nullptr) {
+            block.bytes.assign(data, data + size);
+        } else {
+            block.bytes.assign(size, 0);
+        }
     } catch (const std::bad_alloc&) {
         return nullptr;
-    }
-    if (data != nullptr && size > 0) {
-        std::memcpy(block.bytes.data(), data, size);
     }
     block.flags = flags;
     const std::uintptr_t key = NextHandleValue();

@@ -1,6 +1,7 @@
 #include "platform/win/gdi/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -204,12 +205,26 @@ void BlitMask(PixelBuffer& buffer, const RECT& clip, int x, int y, const BitMask
               Pixel color) {
     if (mask.bits == nullptr) return;
     const RECT r = ClipToBuffer(buffer, clip, RECT{x, y, x + mask.width, y + mask.height});
+    if (IsEmpty(r)) return;
+    // Mask columns [from, to) are inside the clip; each mask byte is painted as runs of set
+    // bits, so that glyph rows cost one fill per stroke instead of one test per pixel.
+    const int from = r.left - x, to = r.right - x;
+    const int firstByte = from >> 3, lastByte = (to - 1) >> 3;
     for (int py = r.top; py < r.bottom; ++py) {
         const std::uint8_t* bits = mask.bits + static_cast<std::ptrdiff_t>(py - y) * mask.stride;
         Pixel* row = buffer.Row(py);
-        for (int px = r.left; px < r.right; ++px) {
-            const int mx = px - x;
-            if (bits[mx >> 3] & (0x80u >> (mx & 7))) row[px] = color;
+        for (int bx = firstByte; bx <= lastByte; ++bx) {
+            unsigned b = bits[bx];
+            if (b == 0) continue;
+            const int base = bx * 8;
+            if (base < from) b &= 0xFFu >> (from - base);
+            if (base + 8 > to) b &= (0xFFu << (base + 8 - to)) & 0xFFu;
+            while (b != 0) {
+                const int start = std::countl_zero(static_cast<std::uint8_t>(b));
+                const int length = std::countl_one(static_cast<std::uint8_t>(b << start));
+                std::fill_n(row + (x + base + start), length, color);
+                b &= 0xFFu >> (start + length);
+            }
         }
     }
 }
