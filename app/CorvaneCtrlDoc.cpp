@@ -1,7 +1,5 @@
 #include "app/CorvaneCtrlDoc.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -30,17 +28,6 @@ BOOL CCorvaneCtrlDoc::OnNewDocument() {
     std::memcpy(bytes.get(), EMPTY_DOCUMENT_TEXT, length);
     ReplaceBuffer(std::move(bytes), length);
     return TRUE;
-}
-
-BOOL CCorvaneCtrlDoc::OnOpenDocument(LPCSTR pathName) {
-    struct stat info {};
-    if (pathName != nullptr && ::stat(pathName, &info) == 0 && !S_ISREG(info.st_mode) &&
-        !S_ISDIR(info.st_mode)) {
-        ReportSaveLoadException(pathName, nullptr, FALSE,
-                                "It is not a regular file (a device, pipe or socket).");
-        return FALSE;
-    }
-    return CDocument::OnOpenDocument(pathName);  // reports everything else itself
 }
 
 void CCorvaneCtrlDoc::Serialize(CArchive& ar) {

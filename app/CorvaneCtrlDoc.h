@@ -27,9 +27,6 @@ public:
     BOOL IsModified() override;
     void SetModifiedFlag(BOOL modified = TRUE) override;
     BOOL OnNewDocument() override;
-    // Refuses what is not a regular file (a pipe would block the program until a writer
-    // came, a device never ends) before the framework opens it.
-    BOOL OnOpenDocument(LPCSTR pathName) override;
 
     // The document's bytes; read directly by the view. Null until the first new-document
     // or load step.

@@ -2,6 +2,8 @@
 # Builds the fuzz targets of fuzz/ with clang and libFuzzer (address and undefined-behaviour
 # sanitizers on) and runs each for a bounded time, starting from its committed corpus.
 #   scripts/fuzz.sh [BUILD_DIR [SECONDS [TARGET...]]]
+# The random seed is fixed (FUZZ_SEED, 1 by default), so a shorter run on a slower machine
+# explores a prefix of what a longer run explores.
 # Inputs that crash are kept in BUILD_DIR/artifacts/TARGET/; the exit status is non-zero
 # when any target found one.
 set -uo pipefail
@@ -27,7 +29,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$work" "$artifacts"
   echo "fuzz: $t for ${seconds}s"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-    "$build/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=4096 \
+    "$build/fuzz_$t" -max_total_time="$seconds" -seed="${FUZZ_SEED:-1}" -timeout=20 -rss_limit_mb=2048 -max_len=4096 \
     -print_final_stats=1 -artifact_prefix="$artifacts/" "$work" "fuzz/corpus/$t" \
     >"$build/$t.log" 2>&1
   rc=$?

@@ -1,10 +1,9 @@
 #include "platform/afx/oleclip.h"
 
-#include <cstring>
-
 #include "platform/afx/exceptions.h"
 #include "platform/afx/handlemap.h"
 #include "platform/win/clipboard.h"
+#include "platform/win/core/globalmem.h"
 
 using afx::internal::State;
 
@@ -85,27 +84,8 @@ HGLOBAL COleDataObject::GetGlobalData(UINT cfFormat) const {
     if (!attached || !::OpenClipboard(nullptr)) {
         return nullptr;
     }
-    HGLOBAL copy = nullptr;
-    if (HANDLE block = ::GetClipboardData(cfFormat)) {
-        const SIZE_T size = ::GlobalSize(block);
-        const void* source = ::GlobalLock(block);
-        if (source != nullptr || size == 0) {
-            copy = ::GlobalAlloc(GMEM_MOVEABLE, size);
-            if (copy != nullptr && size > 0) {
-                void* target = ::GlobalLock(copy);
-                if (target != nullptr) {
-                    std::memcpy(target, source, size);
-                    ::GlobalUnlock(copy);
-                } else {
-                    ::GlobalFree(copy);
-                    copy = nullptr;
-                }
-            }
-        }
-        if (source != nullptr) {
-            ::GlobalUnlock(block);
-        }
-    }
+    // The caller's copy is made straight from the clipboard's bytes, without a block between.
+    HGLOBAL copy = win::internal::CopyClipboardData(cfFormat);
     ::CloseClipboard();
     return copy;
 }

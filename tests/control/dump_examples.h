@@ -1,4 +1,4 @@
-// The worked examples of the clipboard's text dump: selections of bytes that hold their own
+// Reference cases of the clipboard's text dump: selections of bytes that hold their own
 // addresses, at 4 and at 16 bytes per row. Shared by the dump's own test and the copy test.
 #pragma once
 

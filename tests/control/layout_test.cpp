@@ -77,7 +77,7 @@ void ExpectRect(const RECT& r, int l, int t, int rr, int b) {
     EXPECT_EQ(r.bottom, b);
 }
 
-// --- The worked examples: character width 8, line height 13, 8 address digits, 1000 bytes.
+// --- Reference layouts: character width 8, line height 13, 8 address digits, 1000 bytes.
 
 struct ExampleCase {
     const char* name;

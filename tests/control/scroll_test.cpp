@@ -42,7 +42,7 @@ protected:
     }
 };
 
-// --- ScrollIntoView: the worked examples and the edges of the same layout.
+// --- ScrollIntoView: the reference cases and the edges of the same layout.
 
 struct IntoViewCase {
     const char* name;

@@ -119,9 +119,16 @@ void HeadlessHost::Present(SurfaceId surface, const PixelView& view, const Rect&
     const int right = std::clamp(dirty.right, 0, r.width);
     const int top = std::clamp(dirty.top, 0, r.height);
     const int bottom = std::clamp(dirty.bottom, 0, r.height);
-    for (int y = top; y < bottom; ++y) {
-        const std::uint32_t* src = view.pixels + static_cast<std::size_t>(y) * view.stride;
-        std::copy(src + left, src + right, r.pixels.begin() + static_cast<std::ptrdiff_t>(y) * r.width + left);
+    if (left == 0 && right == r.width && view.stride == r.width && top < bottom) {
+        // Whole rows of both pictures lie back to back: one copy for the lot.
+        const std::size_t from = static_cast<std::size_t>(top) * static_cast<std::size_t>(r.width);
+        const std::size_t to = static_cast<std::size_t>(bottom) * static_cast<std::size_t>(r.width);
+        std::copy(view.pixels + from, view.pixels + to, r.pixels.begin() + static_cast<std::ptrdiff_t>(from));
+    } else {
+        for (int y = top; y < bottom; ++y) {
+            const std::uint32_t* src = view.pixels + static_cast<std::size_t>(y) * view.stride;
+            std::copy(src + left, src + right, r.pixels.begin() + static_cast<std::ptrdiff_t>(y) * r.width + left);
+        }
     }
     r.presentCount++;
     r.lastDirty = Rect{left, top, right, bottom};

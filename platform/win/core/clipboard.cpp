@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "platform/win/clipboard.h"
+#include "platform/win/core/globalmem.h"
 #include "platform/win/internal/state.h"
 
 using namespace win::internal;
@@ -200,6 +201,31 @@ HANDLE GetClipboardData(UINT format) {
     block->bytes = std::move(*bytes);
     block->ownedByClipboard = true;
     c.readCache.emplace_back(format, handle);
+    return handle;
+}
+
+HGLOBAL win::internal::CopyClipboardData(UINT format) {
+    // Text blocks of our own may hold bytes after their zero that the host never saw, so
+    // text goes the long way, through the clipboard's block.
+    if (format == CF_TEXT) {
+        HANDLE block = GetClipboardData(format);
+        const GlobalBlock* b = FindGlobal(block);
+        return b != nullptr ? AllocGlobal(GMEM_MOVEABLE, b->bytes.data(), b->bytes.size()) : nullptr;
+    }
+    // Any other block, our own, cached or new, holds exactly the host's bytes.
+    DesktopState& s = State();
+    const std::string name = FormatName(format);
+    if (!s.clipboard.open || name.empty()) {
+        return nullptr;
+    }
+    std::optional<std::vector<std::uint8_t>> bytes = s.host->ReadClipboard(name);
+    if (!bytes || bytes->size() > MAX_CLIPBOARD_BLOCK) {
+        return nullptr;
+    }
+    HGLOBAL handle = AllocGlobal(GMEM_MOVEABLE, nullptr, 0);
+    if (handle != nullptr) {
+        FindGlobal(handle)->bytes = std::move(*bytes);
+    }
     return handle;
 }
 

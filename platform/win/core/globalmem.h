@@ -1,0 +1,13 @@
+// Global memory blocks made for the framework's data objects.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace win::internal {
+
+// A new GMEM_MOVEABLE block, owned by the caller, holding what GetClipboardData would give
+// for the format; the host's copy of the bytes becomes the block, so they are not copied
+// again. Null when the clipboard is not open or the format is not offered or not readable.
+HGLOBAL CopyClipboardData(UINT format);
+
+}  // namespace win::internal
