@@ -145,6 +145,20 @@ bool FindPaintWork(HWND filter, MSG& out) {
     return false;
 }
 
+namespace {
+
+// Inverts a rectangle of a buffer (already clipped to it); doing it twice restores the pixels.
+void InvertPixels(PixelBuffer& buffer, const RECT& r) {
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint32_t* row = buffer.Row(y);
+        for (int x = r.left; x < r.right; ++x) {
+            row[x] ^= 0x00FFFFFFu;
+        }
+    }
+}
+
+}  // namespace
+
 void PresentAll() {
     DesktopState& s = State();
     Caret& caret = s.caret;
@@ -154,7 +168,6 @@ void PresentAll() {
     if (caretTop != nullptr && CaretOnSurface(Find(caretTop)->surface, caretRect)) {
         caretSurface = Find(caretTop)->surface;
     }
-    std::vector<std::uint32_t> composed;
     for (HWND top : s.topLevels) {
         Window* t = Find(top);
         if (t == nullptr || t->surface == host::NO_SURFACE || (t->style & WS_VISIBLE) == 0) {
@@ -170,21 +183,15 @@ void PresentAll() {
             t->dirty = RECT{0, 0, 0, 0};
             continue;
         }
-        host::PixelView view{t->buffer.pixels.data(), t->buffer.width, t->buffer.height, t->buffer.width};
-        if (!IsRectEmpty(&newCaret)) {
-            // The caret is never part of the window's own pixels: it is inverted into the
-            // picture handed to the host.
-            composed = t->buffer.pixels;
-            for (int y = newCaret.top; y < newCaret.bottom; ++y) {
-                for (int x = newCaret.left; x < newCaret.right; ++x) {
-                    composed[static_cast<std::size_t>(y) * static_cast<std::size_t>(t->buffer.width) + static_cast<std::size_t>(x)] ^= 0x00FFFFFFu;
-                }
-            }
-            view.pixels = composed.data();
-        }
+        // The caret is never part of the window's own pixels: it is inverted into the buffer
+        // only while the host copies the picture, and inverted back right after.
+        InvertPixels(t->buffer, newCaret);
+        const host::PixelView view{t->buffer.pixels.data(), t->buffer.width, t->buffer.height,
+                                   t->buffer.width};
         const RECT d = t->dirty;
         t->dirty = RECT{0, 0, 0, 0};
         s.host->Present(t->surface, view, host::Rect{d.left, d.top, d.right, d.bottom});
+        InvertPixels(t->buffer, newCaret);
     }
     caret.shownRect = caretRect;
     caret.shownSurface = caretSurface;
