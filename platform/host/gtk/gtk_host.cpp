@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/host/pixel_rows.h"
 #include "platform/host/gtk/gtk_host_impl.h"
 
 namespace host {
@@ -264,14 +265,18 @@ void GtkHost::Present(SurfaceId surface, const PixelView& view, const Rect& dirt
     unsigned char* data = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
     const int scale = s->scale;
-    // Each pixel of the window system becomes a scale x scale block of the device's pixels.
-    for (int y = top; y < bottom; ++y) {
+    // The window system's pixels are 0x00RRGGBB, as the image's format keeps them.
+    if (scale == 1) {
+        host::CopyPixelRows(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(top) * stride) + left,
+                            static_cast<std::size_t>(stride) / sizeof(std::uint32_t),
+                            view.pixels + static_cast<std::ptrdiff_t>(top) * view.stride + left,
+                            static_cast<std::size_t>(view.stride), static_cast<std::size_t>(right - left),
+                            static_cast<std::size_t>(bottom - top));
+    }
+    // Otherwise each pixel becomes a scale x scale block of the device's pixels.
+    for (int y = top; y < bottom && scale > 1; ++y) {
         const std::uint32_t* src = view.pixels + static_cast<std::ptrdiff_t>(y) * view.stride;
         auto* first = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * scale * stride);
-        if (scale == 1) {
-            std::transform(src + left, src + right, first + left, [](std::uint32_t p) { return p & 0x00FFFFFFu; });
-            continue;
-        }
         for (int x = left; x < right; ++x) {
             const std::uint32_t pixel = src[x] & 0x00FFFFFFu;
             std::fill_n(first + static_cast<std::ptrdiff_t>(x) * scale, scale, pixel);

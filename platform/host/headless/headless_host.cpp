@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/host/pixel_rows.h"
 #include "platform/win/constants.h"
 
 namespace host {
@@ -119,16 +120,12 @@ void HeadlessHost::Present(SurfaceId surface, const PixelView& view, const Rect&
     const int right = std::clamp(dirty.right, 0, r.width);
     const int top = std::clamp(dirty.top, 0, r.height);
     const int bottom = std::clamp(dirty.bottom, 0, r.height);
-    if (left == 0 && right == r.width && view.stride == r.width && top < bottom) {
-        // Whole rows of both pictures lie back to back: one copy for the lot.
-        const std::size_t from = static_cast<std::size_t>(top) * static_cast<std::size_t>(r.width);
-        const std::size_t to = static_cast<std::size_t>(bottom) * static_cast<std::size_t>(r.width);
-        std::copy(view.pixels + from, view.pixels + to, r.pixels.begin() + static_cast<std::ptrdiff_t>(from));
-    } else {
-        for (int y = top; y < bottom; ++y) {
-            const std::uint32_t* src = view.pixels + static_cast<std::size_t>(y) * view.stride;
-            std::copy(src + left, src + right, r.pixels.begin() + static_cast<std::ptrdiff_t>(y) * r.width + left);
-        }
+    if (left < right && top < bottom) {
+        const auto stride = static_cast<std::size_t>(r.width);
+        host::CopyPixelRows(r.pixels.data() + static_cast<std::size_t>(top) * stride + left, stride,
+                            view.pixels + static_cast<std::size_t>(top) * view.stride + left,
+                            static_cast<std::size_t>(view.stride), static_cast<std::size_t>(right - left),
+                            static_cast<std::size_t>(bottom - top));
     }
     r.presentCount++;
     r.lastDirty = Rect{left, top, right, bottom};

@@ -15,7 +15,27 @@ void Device::Touch(const RECT& bufferRect) const {
     if (!raster::IsEmpty(r)) internal::MarkDirty(hwnd, r);
 }
 
-bool OpenDevice(HDC hdc, Device& device) {
+bool Device::FillUniform(const RECT& bufferRect, std::uint32_t color) const {
+    if (uniform == nullptr || !uniform->uniform) return false;
+    internal::PixelBuffer& pixels = uniform->pixels;
+    const std::uint32_t kept = *uniform->uniform;
+    const RECT c = raster::ClipToBuffer(pixels, clip, bufferRect);
+    const RECT all{0, 0, pixels.width, pixels.height};
+    if (raster::IsEmpty(c)) return true;  // nothing to paint: the bitmap stays as it is
+    if (c.left == 0 && c.top == 0 && c.right == all.right && c.bottom == all.bottom) {
+        uniform->uniform = color;
+        return true;
+    }
+    uniform->uniform.reset();
+    // The bands above and below the filled rectangle, and the parts left and right of it.
+    raster::FillRect(pixels, all, RECT{0, 0, pixels.width, c.top}, kept);
+    raster::FillRect(pixels, all, RECT{0, c.bottom, pixels.width, pixels.height}, kept);
+    raster::FillRect(pixels, all, RECT{0, c.top, c.left, c.bottom}, kept);
+    raster::FillRect(pixels, all, RECT{c.right, c.top, pixels.width, c.bottom}, kept);
+    return false;
+}
+
+bool OpenDevice(HDC hdc, Device& device, Access access) {
     DcObject* dc = FindDc(hdc);
     if (dc == nullptr) return false;
     device = Device{};
@@ -27,6 +47,15 @@ bool OpenDevice(HDC hdc, Device& device) {
         if (bitmap == nullptr) return true;
         device.buffer = &bitmap->pixels;
         clip = RECT{0, 0, bitmap->pixels.width, bitmap->pixels.height};
+        if (bitmap->uniform) {
+            if (access == Access::Fill) {
+                device.uniform = bitmap;
+            } else {
+                const RECT all{0, 0, bitmap->pixels.width, bitmap->pixels.height};
+                raster::FillRect(bitmap->pixels, all, all, *bitmap->uniform);
+                bitmap->uniform.reset();
+            }
+        }
     } else {
         internal::DrawTarget target;
         if (dc->hwnd == nullptr || !internal::GetDrawTarget(dc->hwnd, dc->clientArea, target) ||

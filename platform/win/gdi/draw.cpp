@@ -59,7 +59,7 @@ std::vector<POINT> ToBuffer(const Device& d, const POINT* points, int count) {
 bool Fill(const Device& d, const RECT& logical, COLORREF color) {
     if (!d.CanDraw()) return true;
     const RECT r = d.ToBuffer(logical);
-    raster::FillRect(*d.buffer, d.clip, r, raster::ToPixel(color));
+    if (!d.FillUniform(r, raster::ToPixel(color))) raster::FillRect(*d.buffer, d.clip, r, raster::ToPixel(color));
     d.Touch(r);
     return true;
 }
@@ -68,7 +68,7 @@ bool Fill(const Device& d, const RECT& logical, COLORREF color) {
 
 int FillRect(HDC hdc, LPCRECT rect, HBRUSH brush) {
     Device d;
-    if (!OpenDevice(hdc, d) || rect == nullptr) return 0;
+    if (!OpenDevice(hdc, d, Access::Fill) || rect == nullptr) return 0;
     const auto color = BrushColor(brush);
     if (!color) return FindObject(brush) ? 1 : 0;  // a hollow brush paints nothing
     return Fill(d, *rect, *color) ? 1 : 0;

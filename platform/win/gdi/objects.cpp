@@ -253,9 +253,12 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     if (width < 0 || height < 0 || planes != 1 || static_cast<long long>(width) * height > MAX_PIXELS)
         return nullptr;
     BitmapObject b;
-    b.pixels.Resize(width, height);
     b.bitsPixel = bitsPerPixel == 1 ? 1 : 32;
-    if (bits != nullptr) {
+    if (bits == nullptr) {
+        b.pixels.ResizeUninitialised(width, height);
+        b.uniform = 0;
+    } else {
+        b.pixels.Resize(width, height);
         if (bitsPerPixel == 1) {
             // Rows padded to 16 bits; set bits are white, clear bits black.
             const auto* p = static_cast<const std::uint8_t*>(bits);

@@ -34,6 +34,11 @@ struct FontObject {
 struct BitmapObject {
     internal::PixelBuffer pixels;
     int bitsPixel = 32;
+    // Set while every pixel is this one colour but the memory does not hold it yet: a new
+    // bitmap is black, a fill of all of it only changes the colour, and the pixels are
+    // written when a call needs them, around the first partial fill if that comes first.
+    // So an off-screen paint's background and first column fill cost one pass together.
+    std::optional<std::uint32_t> uniform;
 };
 
 struct RegionObject {

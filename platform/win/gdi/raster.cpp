@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/host/pixel_rows.h"
+
 namespace win::raster {
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
@@ -37,10 +39,10 @@ bool Inside(const RECT& r, int x, int y) {
 
 void FillRect(PixelBuffer& buffer, const RECT& clip, const RECT& rect, Pixel color) {
     const RECT r = ClipToBuffer(buffer, clip, rect);
-    for (int y = r.top; y < r.bottom; ++y) {
-        Pixel* row = buffer.Row(y);
-        std::fill(row + r.left, row + r.right, color);
-    }
+    if (IsEmpty(r)) return;
+    host::FillPixelRows(buffer.Row(r.top) + r.left, static_cast<std::size_t>(buffer.width),
+                        static_cast<std::size_t>(r.right - r.left),
+                        static_cast<std::size_t>(r.bottom - r.top), color);
 }
 
 void InvertRect(PixelBuffer& buffer, const RECT& clip, const RECT& rect) {
@@ -203,29 +205,137 @@ void StrokeClosed(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> 
 
 void BlitMask(PixelBuffer& buffer, const RECT& clip, int x, int y, const BitMask& mask,
               Pixel color) {
-    if (mask.bits == nullptr) return;
-    const RECT r = ClipToBuffer(buffer, clip, RECT{x, y, x + mask.width, y + mask.height});
-    if (IsEmpty(r)) return;
-    // Mask columns [from, to) are inside the clip; each mask byte is painted as runs of set
-    // bits, so that glyph rows cost one fill per stroke instead of one test per pixel.
-    const int from = r.left - x, to = r.right - x;
-    const int firstByte = from >> 3, lastByte = (to - 1) >> 3;
-    for (int py = r.top; py < r.bottom; ++py) {
-        const std::uint8_t* bits = mask.bits + static_cast<std::ptrdiff_t>(py - y) * mask.stride;
-        Pixel* row = buffer.Row(py);
-        for (int bx = firstByte; bx <= lastByte; ++bx) {
-            unsigned b = bits[bx];
-            if (b == 0) continue;
-            const int base = bx * 8;
-            if (base < from) b &= 0xFFu >> (from - base);
-            if (base + 8 > to) b &= (0xFFu << (base + 8 - to)) & 0xFFu;
-            while (b != 0) {
-                const int start = std::countl_zero(static_cast<std::uint8_t>(b));
-                const int length = std::countl_one(static_cast<std::uint8_t>(b << start));
-                std::fill_n(row + (x + base + start), length, color);
-                b &= 0xFFu >> (start + length);
-            }
+    BlitMaskRun(buffer, clip, x, y, mask.height, std::span<const BitMask>(&mask, 1), color, nullptr);
+}
+
+namespace {
+
+bool BitSet(const std::uint8_t* bits, int i) { return ((bits[i >> 3] << (i & 7)) & 0x80u) != 0; }
+
+// Mask columns [from, to) of one mask row (null: all clear) onto `out`, which holds the
+// pixel of column `from`: any mask width, one column at a time.
+void OpaqueMaskRow(Pixel* out, const std::uint8_t* bits, int from, int to, Pixel ink, Pixel paper) {
+    for (int i = from; i < to; ++i) *out++ = BitSet(bits, i) ? ink : paper;
+}
+
+void InkMaskRow(Pixel* out, const std::uint8_t* bits, int from, int to, Pixel ink) {
+    for (int i = from; i < to; ++i, ++out) {
+        if (BitSet(bits, i)) *out = ink;
+    }
+}
+
+// Glyph masks are at most 32 columns wide as a rule: a row is then one word, column 0 in
+// the top bit, painted without a test per byte.
+constexpr int WORD_COLUMNS = 32;
+
+template <int STRIDE>
+std::uint32_t RowWord(const std::uint8_t* bits) {
+    std::uint32_t word = 0;
+    for (int i = 0; i < STRIDE; ++i) word |= std::uint32_t{bits[i]} << (24 - 8 * i);
+    return word;
+}
+
+// The top `count` bits (0..32) of a word.
+std::uint32_t TopBits(int count) { return count >= WORD_COLUMNS ? ~0u : ~(~0u >> count); }
+
+// Eight pixel lanes per mask byte, all ones where its bit is set: a byte of an opaque mask
+// row is then painted in one pass of vector-friendly selects.
+struct ByteLanes {
+    std::uint32_t lanes[256][8];
+    constexpr ByteLanes() : lanes{} {
+        for (int b = 0; b < 256; ++b)
+            for (int j = 0; j < 8; ++j) lanes[b][j] = ((b << j) & 0x80) != 0 ? ~0u : 0u;
+    }
+};
+constexpr ByteLanes BYTE_LANES{};
+
+void OpaqueWord(Pixel* out, std::uint32_t word, int count, Pixel ink, Pixel paper) {
+    const Pixel change = ink ^ paper;
+    int k = 0;
+    for (; k + 8 <= count; k += 8, word <<= 8) {
+        const std::uint32_t* lanes = BYTE_LANES.lanes[word >> 24];
+        for (int j = 0; j < 8; ++j) out[k + j] = paper ^ (change & lanes[j]);
+    }
+    for (; k < count; ++k, word <<= 1) out[k] = paper ^ (change & (0u - (word >> 31)));
+}
+
+// `word` holds no bits past the columns to paint.
+void InkWord(Pixel* out, std::uint32_t word, Pixel ink) {
+    while (word != 0) {
+        const int k = std::countl_zero(word);
+        out[k] = ink;
+        word &= ~(0x80000000u >> k);
+    }
+}
+
+// The mask rows of one cell of a line, each at most a word wide: `rows` rows from `bits`,
+// columns [from, from + count) onto the pixels from `out` down, `pitch` pixels apart.
+template <int STRIDE>
+void PaintWordRows(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int rows, int from,
+                   int count, Pixel ink, const Pixel* paper) {
+    const std::uint32_t keep = TopBits(count);
+    for (int row = 0; row < rows; ++row, out += pitch, bits += STRIDE) {
+        const std::uint32_t word = (RowWord<STRIDE>(bits) << from) & keep;
+        if (paper != nullptr) OpaqueWord(out, word, count, ink, *paper);
+        else InkWord(out, word, ink);
+    }
+}
+
+// As above for masks of any width, one column at a time.
+void PaintWideRows(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int stride, int rows,
+                   int from, int count, Pixel ink, const Pixel* paper) {
+    for (int row = 0; row < rows; ++row, out += pitch, bits += stride) {
+        if (paper != nullptr) OpaqueMaskRow(out, bits, from, from + count, ink, *paper);
+        else InkMaskRow(out, bits, from, from + count, ink);
+    }
+}
+
+// One cell of a line: `rows` mask rows, then clear rows up to `cellRows`. The mask's fields
+// arrive as values: pixel stores could otherwise alias them and force reloads.
+void PaintCell(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int stride, int rows,
+               int cellRows, int width, int from, int count, Pixel ink, const Pixel* paper) {
+    const bool asWord = width <= WORD_COLUMNS;
+    if (rows > 0) {
+        switch (asWord ? stride : 0) {
+            case 1: PaintWordRows<1>(out, pitch, bits, rows, from, count, ink, paper); break;
+            case 2: PaintWordRows<2>(out, pitch, bits, rows, from, count, ink, paper); break;
+            case 3: PaintWordRows<3>(out, pitch, bits, rows, from, count, ink, paper); break;
+            case 4: PaintWordRows<4>(out, pitch, bits, rows, from, count, ink, paper); break;
+            default: PaintWideRows(out, pitch, bits, stride, rows, from, count, ink, paper); break;
         }
+    }
+    if (paper == nullptr) return;
+    out += pitch * static_cast<std::size_t>(std::max(rows, 0));
+    for (int row = std::max(rows, 0); row < cellRows; ++row, out += pitch) std::fill_n(out, count, *paper);
+}
+
+}  // namespace
+
+void BlitMaskRun(PixelBuffer& buffer, const RECT& clip, int x, int y, int height,
+                 std::span<const BitMask> masks, Pixel ink, const Pixel* paper) {
+    std::int64_t total = 0;
+    for (const BitMask& m : masks) total += std::max(m.width, 0);
+    const auto right = static_cast<LONG>(std::min<std::int64_t>(std::int64_t{x} + total, INT32_MAX));
+    const RECT r = ClipToBuffer(buffer, clip, RECT{x, y, right, y + std::max(height, 0)});
+    if (IsEmpty(r)) return;
+    const auto pitch = static_cast<std::size_t>(buffer.width);
+    Pixel* const top = buffer.Row(r.top);
+    const int firstRow = r.top - y;        // mask row at the clip's top
+    const int cellRows = r.bottom - r.top; // cell rows inside the clip
+    std::int64_t next = x;
+    for (const BitMask& m : masks) {
+        const std::int64_t cellLeft = next;
+        next += std::max(m.width, 0);
+        if (next <= r.left) continue;
+        if (cellLeft >= r.right) break;
+        // Columns [from, from + count) of this cell are inside the clip.
+        const auto from = static_cast<int>(std::max<std::int64_t>(cellLeft, r.left) - cellLeft);
+        const auto count = static_cast<int>(std::min<std::int64_t>(next, r.right) - cellLeft) - from;
+        const int rows = m.bits == nullptr ? 0 : std::clamp(m.height - firstRow, 0, cellRows);
+        const std::uint8_t* bits =
+            rows == 0 ? nullptr : m.bits + static_cast<std::ptrdiff_t>(firstRow) * m.stride;
+        PaintCell(top + (cellLeft + from), pitch, bits, m.stride, rows, cellRows, m.width, from,
+                  count, ink, paper);
     }
 }
 
@@ -241,6 +351,12 @@ void Blit(PixelBuffer& dst, const RECT& clip, int x, int y, int width, int heigh
     if (IsEmpty(d)) return;
     const int w = d.right - d.left;
     const bool sameBuffer = &dst == &src;
+    if (!sameBuffer) {
+        host::CopyPixelRows(dst.Row(d.top) + d.left, static_cast<std::size_t>(dst.width),
+                            src.Row(d.top - dy) + (d.left - dx), static_cast<std::size_t>(src.width),
+                            static_cast<std::size_t>(w), static_cast<std::size_t>(d.bottom - d.top));
+        return;
+    }
     const bool upwards = sameBuffer && dy > 0;  // copy bottom rows first when moving down
     for (int i = 0; i < d.bottom - d.top; ++i) {
         const int py = upwards ? d.bottom - 1 - i : d.top + i;

@@ -59,6 +59,12 @@ struct BitMask {
 };
 void BlitMask(PixelBuffer& buffer, const RECT& clip, int x, int y, const BitMask& mask,
               Pixel color);
+// A line of masks side by side from (x, y), each `width` pixels right of the one before, in
+// cells `height` pixels high (mask rows below a mask's own height are clear). Set bits are
+// painted in `ink`; with `paper`, every clear bit of the cells is painted in it in the same
+// pass (an opaque text background), otherwise left alone.
+void BlitMaskRun(PixelBuffer& buffer, const RECT& clip, int x, int y, int height,
+                 std::span<const BitMask> masks, Pixel ink, const Pixel* paper);
 
 // Copies a width x height block from (srcX, srcY) of `src` to (x, y) of `dst`. Pixels that
 // lie outside `src` are left alone in `dst`. Overlapping copies within one buffer work.

@@ -1,6 +1,7 @@
 // Drawing text: TextOutA and DrawTextA with the selected font, colours and background mode.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/win/gdi.h"
 #include "platform/win/gdi/device.h"
@@ -13,31 +14,38 @@ namespace raster = win::raster;
 namespace {
 
 // Draws one line with its top-left at (x, y) in buffer coordinates, within `clip`. OPAQUE
-// fills the character cells with the background colour first.
+// paints the character cells' background in the same pass as the glyphs.
 void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextLine& line,
               const RECT& clip) {
     const win::fonts::Face& face = *font.face;
     const DcAttributes& a = d.dc->attributes;
     const RECT cells{x, y, x + line.width, y + face.height};
-    if (a.bkMode == OPAQUE) raster::FillRect(*d.buffer, clip, cells, raster::ToPixel(a.bkColor));
     const raster::Pixel ink = raster::ToPixel(a.textColor);
-    const int underlineY = y + std::min(face.ascent + 1, face.height - 1);
-    int px = x;
-    std::size_t mark = 0;
-    for (std::size_t i = 0; i < line.text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(line.text[i]);
-        const int advance = face.glyphs[c].advance;
-        raster::BlitMask(*d.buffer, clip, px, y,
-                         raster::BitMask{face.Bits(c), advance, face.height, face.Stride(c)}, ink);
-        while (mark < line.underlined.size() && line.underlined[mark] < i) ++mark;
-        const bool marked = mark < line.underlined.size() && line.underlined[mark] == i;
-        if (marked || font.logFont.lfUnderline)
-            raster::FillRect(*d.buffer, clip, RECT{px, underlineY, px + advance, underlineY + 1}, ink);
-        if (font.logFont.lfStrikeOut) {
-            const int sy = y + face.ascent - face.ascent / 3;
-            raster::FillRect(*d.buffer, clip, RECT{px, sy, px + advance, sy + 1}, ink);
+    const raster::Pixel paper = raster::ToPixel(a.bkColor);
+    std::vector<raster::BitMask> masks;
+    masks.reserve(line.text.size());
+    for (const char ch : line.text) {
+        const auto c = static_cast<unsigned char>(ch);
+        masks.push_back(raster::BitMask{face.Bits(c), face.glyphs[c].advance, face.height, face.Stride(c)});
+    }
+    raster::BlitMaskRun(*d.buffer, clip, x, y, face.height, masks, ink,
+                        a.bkMode == OPAQUE ? &paper : nullptr);
+    const bool underlineAll = font.logFont.lfUnderline != 0;
+    if (underlineAll || !line.underlined.empty() || font.logFont.lfStrikeOut) {
+        const int underlineY = y + std::min(face.ascent + 1, face.height - 1);
+        const int strikeY = y + face.ascent - face.ascent / 3;
+        int px = x;
+        std::size_t mark = 0;
+        for (std::size_t i = 0; i < line.text.size(); ++i) {
+            const int advance = masks[i].width;
+            while (mark < line.underlined.size() && line.underlined[mark] < i) ++mark;
+            const bool marked = mark < line.underlined.size() && line.underlined[mark] == i;
+            if (marked || underlineAll)
+                raster::FillRect(*d.buffer, clip, RECT{px, underlineY, px + advance, underlineY + 1}, ink);
+            if (font.logFont.lfStrikeOut)
+                raster::FillRect(*d.buffer, clip, RECT{px, strikeY, px + advance, strikeY + 1}, ink);
+            px += advance;
         }
-        px += advance;
     }
     d.Touch(cells);
 }

@@ -1,6 +1,8 @@
 // Memory device contexts: drawing conventions, clipping, selection and handle validation.
 #include "tests/platform/win/gdi_test_support.h"
 
+#include <string>
+
 namespace {
 
 using gdi_test::MemoryCanvas;
@@ -267,6 +269,76 @@ TEST_F(GdiDc, BitBltCopiesBetweenMemoryContexts) {
     DeleteObject(bmp);
     DeleteObject(red);
     DeleteDC(src);
+}
+
+// A new bitmap is black wherever its first drawing does not reach, whatever that drawing
+// is, and a fill of all of it then a fill of part keeps the first colour around the second.
+// Each case first frees a white bitmap of the same size, so memory reused without being
+// written would show.
+TEST_F(GdiDc, NewBitmapKeepsItsColoursAroundEachFill) {
+    constexpr int SIZE = 20;
+    const RECT whole{0, 0, SIZE, SIZE};
+    const RECT half{0, 0, SIZE, SIZE / 2};
+    const RECT centre{5, 6, 15, 13};  // 10 x 7, away from every edge
+    HBRUSH red = CreateSolidBrush(RED);
+    HBRUSH blue = CreateSolidBrush(BLUE);
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    struct Case {
+        const char* first;
+        int red;   // pixels left red, then blue; every other one must be black
+        int blue;
+    };
+    const Case cases[] = {
+        {"whole", SIZE * SIZE, 0},
+        {"half", SIZE * SIZE / 2, 0},
+        {"whole, clipped to half", SIZE * SIZE / 2, 0},
+        {"whole, clipped away", 0, 0},
+        {"whole, then centre", SIZE * SIZE - 70, 70},
+        {"whole twice", 0, SIZE * SIZE},
+        {"pixel", 1, 0},
+        {"nothing", 0, 0},
+    };
+    for (const Case& c : cases) {
+        HDC mem = CreateCompatibleDC(dc);
+        HBITMAP used = CreateCompatibleBitmap(dc, SIZE, SIZE);
+        HGDIOBJ old = SelectObject(mem, used);
+        FillRect(mem, &whole, white);
+        SetPixel(mem, 0, 0, RGB(255, 255, 255));
+        SelectObject(mem, old);
+        DeleteObject(used);
+
+        HBITMAP fresh = CreateCompatibleBitmap(dc, SIZE, SIZE);
+        SelectObject(mem, fresh);
+        const std::string first = c.first;
+        const auto clipped = [&](const RECT& to) {
+            HRGN clip = CreateRectRgnIndirect(&to);
+            SelectClipRgn(mem, clip);
+            FillRect(mem, &whole, red);
+            SelectClipRgn(mem, nullptr);
+            DeleteObject(clip);
+        };
+        if (first == "whole" || first == "whole, then centre" || first == "whole twice")
+            FillRect(mem, &whole, red);
+        if (first == "whole, then centre") FillRect(mem, &centre, blue);
+        if (first == "whole twice") FillRect(mem, &whole, blue);
+        if (first == "half") FillRect(mem, &half, red);
+        if (first == "whole, clipped to half") clipped(half);
+        if (first == "whole, clipped away") clipped(RECT{SIZE, SIZE, SIZE + 5, SIZE + 5});
+        if (first == "pixel") SetPixel(mem, 3, 3, RED);
+        BitBlt(dc, 0, 0, SIZE, SIZE, mem, 0, 0, SRCCOPY);
+        EXPECT_EQ(Count(RED, whole), c.red) << c.first;
+        EXPECT_EQ(Count(BLUE, whole), c.blue) << c.first;
+        EXPECT_EQ(Count(RGB(0, 0, 0), whole), SIZE * SIZE - c.red - c.blue) << c.first;
+        if (first == "whole, then centre") {
+            EXPECT_EQ(Count(BLUE, centre), 70);
+        }
+        SelectObject(mem, old);
+        DeleteObject(fresh);
+        DeleteDC(mem);
+    }
+    DeleteObject(red);
+    DeleteObject(blue);
+    DeleteObject(white);
 }
 
 TEST_F(GdiDc, AbsurdBitmapSizesAreRefused) {

@@ -1,4 +1,5 @@
-// Mask blits wider than one byte: runs of set bits crossing byte edges, clipped mid-byte.
+// Mask blits wider than one byte: runs of set bits crossing byte edges, clipped mid-byte;
+// lines of masks side by side, with and without an opaque background.
 #include "platform/win/gdi/raster.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,41 @@ TEST(RasterMask, WideMaskMatchesItsBitsInsideAnyClip) {
         }
         EXPECT_EQ(Picture(b), expected) << "x " << c.x << ", clip " << c.clip.left << ".."
                                         << c.clip.right;
+    }
+}
+
+// A line of two masks: the wide one, then a 3-wide one of a single row ("#.#") in cells two
+// rows high, so its second row is clear. With paper, every cell pixel inside the clip is
+// painted; without, only the set bits are, and the rest keeps what was there ('?').
+TEST(RasterMask, LineOfMasksPaintsItsCellsInsideAnyClip) {
+    constexpr std::uint8_t SHORT_BITS[] = {0b10100000};
+    const raster::BitMask masks[] = {raster::BitMask{BITS, 12, 2, 2}, raster::BitMask{SHORT_BITS, 3, 1, 1}};
+    const std::vector<std::string> line{"##.####.####" "#.#", "#.#.#.#.#.#." "..."};
+    const MaskCase cases[] = {
+        {0, RECT{-100, -100, 100, 100}},  // both masks whole
+        {-13, RECT{-100, -100, 100, 100}},// the first mask and a column of the second outside
+        {3, RECT{14, 0, 16, 2}},          // only the second mask, its first columns cut
+        {2, RECT{5, 1, 20, 2}},           // the second row, from inside the first mask
+        {6, RECT{0, 0, 20, 3}},           // the second mask partly past the buffer's edge
+    };
+    for (const bool opaque : {false, true}) {
+        for (const MaskCase& c : cases) {
+            PixelBuffer b;
+            b.Resize(20, 3);
+            const raster::Pixel paper = PAPER;
+            raster::BlitMaskRun(b, c.clip, c.x, 0, 2, masks, INK, opaque ? &paper : nullptr);
+            std::vector<std::string> expected(3, std::string(20, '?'));
+            for (int my = 0; my < 2; ++my) {
+                for (int mx = 0; mx < 15; ++mx) {
+                    const int px = c.x + mx;
+                    const bool inClip = px >= c.clip.left && px < c.clip.right && my >= c.clip.top &&
+                                        my < c.clip.bottom && px >= 0 && px < 20;
+                    if (inClip && (opaque || line[my][mx] == '#')) expected[my][px] = line[my][mx];
+                }
+            }
+            EXPECT_EQ(Picture(b), expected) << (opaque ? "opaque" : "transparent") << ", x " << c.x
+                                            << ", clip " << c.clip.left << ".." << c.clip.right;
+        }
     }
 }
 

@@ -188,11 +188,13 @@ TEST(Raster, OverlappingBlitWithinOneBufferKeepsTheSource) {
     PixelBuffer b = Blank(5, 1);
     for (int x = 0; x < 5; ++x) b.Row(0)[x] = static_cast<raster::Pixel>(x + 1);
     raster::Blit(b, ALL, 1, 0, 4, 1, b, 0, 0);
-    EXPECT_EQ(b.pixels, (std::vector<std::uint32_t>{1, 1, 2, 3, 4}));
+    EXPECT_EQ(std::vector<std::uint32_t>(b.pixels.begin(), b.pixels.end()),
+              (std::vector<std::uint32_t>{1, 1, 2, 3, 4}));
     PixelBuffer v = Blank(1, 4);
     for (int y = 0; y < 4; ++y) v.Row(y)[0] = static_cast<raster::Pixel>(y + 1);
     raster::Blit(v, ALL, 0, 1, 1, 3, v, 0, 0);
-    EXPECT_EQ(v.pixels, (std::vector<std::uint32_t>{1, 1, 2, 3}));
+    EXPECT_EQ(std::vector<std::uint32_t>(v.pixels.begin(), v.pixels.end()),
+              (std::vector<std::uint32_t>{1, 1, 2, 3}));
 }
 
 }  // namespace
