@@ -1,6 +1,7 @@
 #include "platform/afx/file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,11 +104,30 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
     if (nCount == 0) {
         return;
     }
-    errno = 0;
-    const std::size_t n = std::fwrite(lpBuf, 1, nCount, stream);
-    if (n < nCount) {
-        std::clearerr(stream);
-        ThrowFromErrno(errno == 0 ? CFileException::diskFull : -1);
+    // A large block goes out in pieces, and each piece is sent on its way to the disk at
+    // once: a save that then waits for the disk (flush, fsync) finds most of the work done,
+    // the copying into the cache and the disk's writing having overlapped.
+    constexpr UINT PIECE = 16u << 20;
+    const auto* bytes = static_cast<const std::uint8_t*>(lpBuf);
+    for (UINT done = 0; done < nCount;) {
+        const UINT piece = nCount - done > PIECE ? PIECE : nCount - done;
+        const off_t at = nCount > PIECE ? ::ftello(stream) : -1;
+        errno = 0;
+        const std::size_t n = std::fwrite(bytes + done, 1, piece, stream);
+        if (n < piece) {
+            std::clearerr(stream);
+            ThrowFromErrno(errno == 0 ? CFileException::diskFull : -1);
+        }
+        done += piece;
+        if (at >= 0) {
+            errno = 0;
+            if (std::fflush(stream) != 0) {
+                std::clearerr(stream);
+                ThrowFromErrno(errno == 0 ? CFileException::diskFull : -1);
+            }
+            // Only a hint: the data is written either way.
+            ::sync_file_range(::fileno(stream), at, static_cast<off_t>(piece), SYNC_FILE_RANGE_WRITE);
+        }
     }
 }
 

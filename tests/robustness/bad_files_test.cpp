@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <csignal>
 #include <thread>
 
 #include "tests/robustness/file_fixture.h"
@@ -61,6 +62,12 @@ TEST_F(BadFilesTest, AFifoIsRefusedWithoutWaitingForAWriter) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     // Should the program open the FIFO after all, this writer lets the open and the read end
     // (a few bytes, then the end of the stream), so that the test fails instead of hanging.
+    // The program may also open the FIFO only to look at it and close it again; a write that
+    // then finds no reader must fail with EPIPE rather than end the test with SIGPIPE.
+    struct IgnoreBrokenPipe {
+        void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+        ~IgnoreBrokenPipe() { std::signal(SIGPIPE, previous); }
+    } ignoreBrokenPipe;
     std::thread writer([&] {
         for (int attempt = 0; attempt < 200; ++attempt) {
             const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);

@@ -43,12 +43,12 @@ private:
 
 class FailingDiskTest : public FileTest {
 protected:
-    // Opens `file` holding FILE_BYTES of the pattern and overwrites its first byte by typing.
-    void OpenAndEdit(const std::filesystem::path& file) {
-        original = Pattern(FILE_BYTES);
+    // Opens `file` holding `bytes` of the pattern and overwrites its first byte by typing.
+    void OpenAndEdit(const std::filesystem::path& file, std::size_t bytes = FILE_BYTES) {
+        original = Pattern(bytes);
         apptest::WriteFile(file, original);
         ASSERT_TRUE(Start({file.string()}));
-        ASSERT_EQ(Doc()->bufferLength, FILE_BYTES);
+        ASSERT_EQ(Doc()->bufferLength, bytes);
         TypeIntoControl("ee");
         ASSERT_EQ(Doc()->buffer[0], 0xEE);
         ASSERT_TRUE(Doc()->IsModified());
@@ -67,13 +67,20 @@ protected:
     std::vector<std::uint8_t> original;
 };
 
-class WriteStopsAfter : public FailingDiskTest, public ::testing::WithParamInterface<rlim_t> {};
+// A file of `fileBytes` saved while the file system takes no more than `limit` bytes of it.
+struct StopCase {
+    std::size_t fileBytes;
+    rlim_t limit;
+};
+
+class WriteStopsAfter : public FailingDiskTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(WriteStopsAfter, TheOriginalFileStaysAndTheUserIsTold) {
     const auto file = dir / "data.bin";
-    OpenAndEdit(file);
+    const StopCase c = GetParam();
+    OpenAndEdit(file, c.fileBytes);
     {
-        FileSizeLimit limit(GetParam());
+        FileSizeLimit limit(c.limit);
         ASSERT_TRUE(limit.ok);
         Command(ID_FILE_SAVE);
     }
@@ -83,10 +90,18 @@ TEST_P(WriteStopsAfter, TheOriginalFileStaysAndTheUserIsTold) {
     Command(ID_FILE_SAVE);
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_EQ(apptest::ReadFile(file)[0], 0xEE);
-    EXPECT_EQ(apptest::ReadFile(file).size(), FILE_BYTES);
+    EXPECT_EQ(apptest::ReadFile(file).size(), c.fileBytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, WriteStopsAfter, ::testing::Values(0, 1, 4095, 4096, FILE_BYTES - 1));
+// Large blocks are written in pieces of 16 MiB: a failure at, just after and well past the
+// end of the first piece.
+constexpr std::size_t PIECE = std::size_t{16} << 20;
+INSTANTIATE_TEST_SUITE_P(Bytes, WriteStopsAfter,
+                         ::testing::Values(StopCase{FILE_BYTES, 0}, StopCase{FILE_BYTES, 1},
+                                           StopCase{FILE_BYTES, 4095}, StopCase{FILE_BYTES, 4096},
+                                           StopCase{FILE_BYTES, FILE_BYTES - 1},
+                                           StopCase{3 * PIECE, PIECE}, StopCase{3 * PIECE, PIECE + 1},
+                                           StopCase{3 * PIECE, 3 * PIECE - 1}));
 
 // A folder of its own kind mounted for one test; unmounted at the end.
 class Mount {
