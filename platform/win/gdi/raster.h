@@ -49,8 +49,8 @@ void FillPolygon(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> p
 void StrokeClosed(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> points,
                   Pixel color, int width = 1);
 
-// A 1-bit mask, rows `stride` bytes apart, most significant bit leftmost; set bits are
-// painted in `color` with the mask's top-left at (x, y).
+// A 1-bit mask, rows `stride` bytes apart, most significant bit leftmost (no bits: all
+// clear); set bits are painted in `color` with the mask's top-left at (x, y).
 struct BitMask {
     const std::uint8_t* bits = nullptr;
     int width = 0;

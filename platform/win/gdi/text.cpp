@@ -1,5 +1,8 @@
 // Drawing text: TextOutA and DrawTextA with the selected font, colours and background mode.
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +16,22 @@ namespace raster = win::raster;
 
 namespace {
 
+// Which glyphs of a face set no pixel at all (blanks), worked out once per face and thread;
+// a blank cell is then skipped, or only filled with the background.
+const std::array<bool, 256>& BlankGlyphs(const win::fonts::Face& face) {
+    thread_local std::map<const win::fonts::Face*, std::array<bool, 256>> known;
+    auto [it, added] = known.try_emplace(&face);
+    if (added) {
+        for (int c = 0; c < 256; ++c) {
+            const auto ch = static_cast<std::uint8_t>(c);
+            const std::uint8_t* bits = face.Bits(ch);
+            const std::size_t size = static_cast<std::size_t>(face.Stride(ch)) * static_cast<std::size_t>(face.height);
+            it->second[static_cast<std::size_t>(c)] = std::all_of(bits, bits + size, [](std::uint8_t b) { return b == 0; });
+        }
+    }
+    return it->second;
+}
+
 // Draws one line with its top-left at (x, y) in buffer coordinates, within `clip`. OPAQUE
 // paints the character cells' background in the same pass as the glyphs.
 void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextLine& line,
@@ -22,11 +41,13 @@ void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextL
     const RECT cells{x, y, x + line.width, y + face.height};
     const raster::Pixel ink = raster::ToPixel(a.textColor);
     const raster::Pixel paper = raster::ToPixel(a.bkColor);
+    const std::array<bool, 256>& blank = BlankGlyphs(face);
     std::vector<raster::BitMask> masks;
     masks.reserve(line.text.size());
     for (const char ch : line.text) {
         const auto c = static_cast<unsigned char>(ch);
-        masks.push_back(raster::BitMask{face.Bits(c), face.glyphs[c].advance, face.height, face.Stride(c)});
+        masks.push_back(raster::BitMask{blank[c] ? nullptr : face.Bits(c), face.glyphs[c].advance,
+                                        face.height, face.Stride(c)});
     }
     raster::BlitMaskRun(*d.buffer, clip, x, y, face.height, masks, ink,
                         a.bkMode == OPAQUE ? &paper : nullptr);
