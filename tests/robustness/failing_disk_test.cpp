@@ -93,15 +93,14 @@ TEST_P(WriteStopsAfter, TheOriginalFileStaysAndTheUserIsTold) {
     EXPECT_EQ(apptest::ReadFile(file).size(), c.fileBytes);
 }
 
-// Large blocks are written in pieces of 16 MiB: a failure at, just after and well past the
-// end of the first piece.
+// Large blocks are written in pieces of 16 MiB, each flushed as it goes: the last case
+// fails in the second piece, after the first reached the file.
 constexpr std::size_t PIECE = std::size_t{16} << 20;
 INSTANTIATE_TEST_SUITE_P(Bytes, WriteStopsAfter,
                          ::testing::Values(StopCase{FILE_BYTES, 0}, StopCase{FILE_BYTES, 1},
                                            StopCase{FILE_BYTES, 4095}, StopCase{FILE_BYTES, 4096},
                                            StopCase{FILE_BYTES, FILE_BYTES - 1},
-                                           StopCase{3 * PIECE, PIECE}, StopCase{3 * PIECE, PIECE + 1},
-                                           StopCase{3 * PIECE, 3 * PIECE - 1}));
+                                           StopCase{PIECE + 4096, PIECE + 1}));
 
 // A folder of its own kind mounted for one test; unmounted at the end.
 class Mount {

@@ -47,11 +47,13 @@ UINT FormatOfName(const std::string& name) {
 
 // The part of a block the host gets: text without its terminating zero and what follows it.
 std::span<const std::uint8_t> HostPart(UINT format, const GlobalBlock& block) {
-    auto end = block.bytes.end();
-    if (format == CF_TEXT) {
-        end = std::find(block.bytes.begin(), end, 0);
+    std::size_t size = block.bytes.size();
+    if (format == CF_TEXT && size > 0) {
+        // memchr: a copied hex dump runs to hundreds of megabytes.
+        const void* zero = std::memchr(block.bytes.data(), 0, size);
+        if (zero != nullptr) size = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - block.bytes.data());
     }
-    return {block.bytes.data(), static_cast<std::size_t>(end - block.bytes.begin())};
+    return {block.bytes.data(), size};
 }
 
 std::vector<std::uint8_t> HostBytes(UINT format, const GlobalBlock& block) {
