@@ -108,23 +108,20 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
     // once: a save that then waits for the disk (flush, fsync) finds most of the work done,
     // the copying into the cache and the disk's writing having overlapped.
     constexpr UINT PIECE = 16u << 20;
+    const auto fail = [this] {
+        std::clearerr(stream);
+        ThrowFromErrno(errno == 0 ? CFileException::diskFull : -1);
+    };
     const auto* bytes = static_cast<const std::uint8_t*>(lpBuf);
     for (UINT done = 0; done < nCount;) {
         const UINT piece = nCount - done > PIECE ? PIECE : nCount - done;
         const off_t at = nCount > PIECE ? ::ftello(stream) : -1;
         errno = 0;
-        const std::size_t n = std::fwrite(bytes + done, 1, piece, stream);
-        if (n < piece) {
-            std::clearerr(stream);
-            ThrowFromErrno(errno == 0 ? CFileException::diskFull : -1);
-        }
+        if (std::fwrite(bytes + done, 1, piece, stream) < piece) fail();
         done += piece;
         if (at >= 0) {
             errno = 0;
-            if (std::fflush(stream) != 0) {
-                std::clearerr(stream);
-                ThrowFromErrno(errno == 0 ? CFileException::diskFull : -1);
-            }
+            if (std::fflush(stream) != 0) fail();
             // Only a hint: the data is written either way.
             ::sync_file_range(::fileno(stream), at, static_cast<off_t>(piece), SYNC_FILE_RANGE_WRITE);
         }

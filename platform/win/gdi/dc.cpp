@@ -16,17 +16,17 @@ void Device::Touch(const RECT& bufferRect) const {
 }
 
 bool Device::FillUniform(const RECT& bufferRect, std::uint32_t color) const {
-    if (uniform == nullptr || !uniform->uniform) return false;
-    internal::PixelBuffer& pixels = uniform->pixels;
-    const std::uint32_t kept = *uniform->uniform;
+    if (uniformBitmap == nullptr || !uniformBitmap->uniform) return false;
+    internal::PixelBuffer& pixels = uniformBitmap->pixels;
+    const std::uint32_t kept = *uniformBitmap->uniform;
     const RECT c = raster::ClipToBuffer(pixels, clip, bufferRect);
     const RECT all{0, 0, pixels.width, pixels.height};
     if (raster::IsEmpty(c)) return true;  // nothing to paint: the bitmap stays as it is
     if (c.left == 0 && c.top == 0 && c.right == all.right && c.bottom == all.bottom) {
-        uniform->uniform = color;
+        uniformBitmap->uniform = color;
         return true;
     }
-    uniform->uniform.reset();
+    uniformBitmap->uniform.reset();
     // The bands above and below the filled rectangle, and the parts left and right of it.
     raster::FillRect(pixels, all, RECT{0, 0, pixels.width, c.top}, kept);
     raster::FillRect(pixels, all, RECT{0, c.bottom, pixels.width, pixels.height}, kept);
@@ -49,7 +49,7 @@ bool OpenDevice(HDC hdc, Device& device, Access access) {
         clip = RECT{0, 0, bitmap->pixels.width, bitmap->pixels.height};
         if (bitmap->uniform) {
             if (access == Access::Fill) {
-                device.uniform = bitmap;
+                device.uniformBitmap = bitmap;
             } else {
                 const RECT all{0, 0, bitmap->pixels.width, bitmap->pixels.height};
                 raster::FillRect(bitmap->pixels, all, all, *bitmap->uniform);

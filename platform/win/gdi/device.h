@@ -13,7 +13,7 @@ struct Device {
     POINT offset{0, 0};                       // logical (0, 0) in buffer coordinates
     RECT clip{0, 0, 0, 0};                    // buffer coordinates
     HWND hwnd = nullptr;                      // window contexts: where changes are reported
-    BitmapObject* uniform = nullptr;          // opened to fill a bitmap of one unwritten colour
+    BitmapObject* uniformBitmap = nullptr;    // opened to fill a bitmap of one unwritten colour
 
     POINT ToBuffer(int x, int y) const { return POINT{x + offset.x, y + offset.y}; }
     RECT ToBuffer(const RECT& r) const {

@@ -212,8 +212,8 @@ namespace {
 
 bool BitSet(const std::uint8_t* bits, int i) { return ((bits[i >> 3] << (i & 7)) & 0x80u) != 0; }
 
-// Mask columns [from, to) of one mask row (null: all clear) onto `out`, which holds the
-// pixel of column `from`: any mask width, one column at a time.
+// Mask columns [from, to) of one mask row onto `out`, which holds the pixel of column
+// `from`: any mask width, one column at a time.
 void OpaqueMaskRow(Pixel* out, const std::uint8_t* bits, int from, int to, Pixel ink, Pixel paper) {
     for (int i = from; i < to; ++i) *out++ = BitSet(bits, i) ? ink : paper;
 }
@@ -357,7 +357,7 @@ void Blit(PixelBuffer& dst, const RECT& clip, int x, int y, int width, int heigh
                             static_cast<std::size_t>(w), static_cast<std::size_t>(d.bottom - d.top));
         return;
     }
-    const bool upwards = sameBuffer && dy > 0;  // copy bottom rows first when moving down
+    const bool upwards = dy > 0;  // within one buffer: bottom rows first when moving down
     for (int i = 0; i < d.bottom - d.top; ++i) {
         const int py = upwards ? d.bottom - 1 - i : d.top + i;
         const Pixel* from = src.Row(py - dy) + (d.left - dx);

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "platform/win/gdi.h"
