@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/bytes/shared_bytes.h"
+
 namespace host {
 
 using SurfaceId = std::uint64_t;
@@ -91,7 +93,7 @@ struct Event {
 // TEXT_FORMAT_NAME and holds Latin-1 text without a terminating zero.
 struct ClipboardItem {
     std::string format;
-    std::vector<std::uint8_t> bytes;
+    SharedBytes bytes;
 };
 inline constexpr const char* TEXT_FORMAT_NAME = "text/plain";
 
@@ -132,7 +134,8 @@ public:
     // Clipboard shared with other programs.
     virtual void SetClipboard(std::vector<ClipboardItem> items) = 0;
     virtual std::vector<std::string> ClipboardFormats() = 0;
-    virtual std::optional<std::vector<std::uint8_t>> ReadClipboard(const std::string& format) = 0;
+    // The bytes are shared with the host's copy, not copied.
+    virtual std::optional<SharedBytes> ReadClipboard(const std::string& format) = 0;
 
     // File chooser: the chosen path, or nothing when cancelled.
     virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;

@@ -72,7 +72,7 @@ void HugeControlTest::Type(const std::string& text) {
 
 std::optional<std::vector<std::uint8_t>> HugeControlTest::BinaryClipboard() const {
     for (const host::ClipboardItem& item : host.ClipboardItems()) {
-        if (item.format == "BinaryData") return item.bytes;
+        if (item.format == "BinaryData") return std::vector<std::uint8_t>(item.bytes.begin(), item.bytes.end());
     }
     return std::nullopt;
 }

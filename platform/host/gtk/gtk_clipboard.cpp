@@ -102,7 +102,7 @@ std::vector<std::string> GtkHost::ClipboardFormats() {
     return formats;
 }
 
-std::optional<std::vector<std::uint8_t>> GtkHost::ReadClipboard(const std::string& format) {
+std::optional<SharedBytes> GtkHost::ReadClipboard(const std::string& format) {
     // Our own offer is read in place: no round trip through the display for large blocks.
     for (const ClipboardItem& item : offer_) {
         if (item.format == format) {
@@ -118,7 +118,7 @@ std::optional<std::vector<std::uint8_t>> GtkHost::ReadClipboard(const std::strin
         if (text == nullptr) {
             return std::nullopt;
         }
-        std::vector<std::uint8_t> bytes = Utf8ToLatin1(text);
+        SharedBytes bytes = Utf8ToLatin1(text);
         g_free(text);
         return bytes;
     }
@@ -126,10 +126,9 @@ std::optional<std::vector<std::uint8_t>> GtkHost::ReadClipboard(const std::strin
     if (data == nullptr) {
         return std::nullopt;
     }
-    std::optional<std::vector<std::uint8_t>> bytes;
+    std::optional<SharedBytes> bytes;
     if (const gint length = gtk_selection_data_get_length(data); length >= 0) {
-        const guchar* raw = gtk_selection_data_get_data(data);
-        bytes.emplace(raw, raw + length);
+        bytes = SharedBytes::CopyOf({gtk_selection_data_get_data(data), static_cast<std::size_t>(length)});
     }
     gtk_selection_data_free(data);
     return bytes;

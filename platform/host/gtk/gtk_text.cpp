@@ -4,7 +4,7 @@
 
 namespace host::gtk {
 
-std::string Latin1ToUtf8(const std::vector<std::uint8_t>& latin1) {
+std::string Latin1ToUtf8(std::span<const std::uint8_t> latin1) {
     std::string out;
     out.reserve(latin1.size() + latin1.size() / 8);
     for (const std::uint8_t c : latin1) {

@@ -189,7 +189,7 @@ std::vector<std::string> HeadlessHost::ClipboardFormats() {
     return names;
 }
 
-std::optional<std::vector<std::uint8_t>> HeadlessHost::ReadClipboard(const std::string& format) {
+std::optional<SharedBytes> HeadlessHost::ReadClipboard(const std::string& format) {
     for (const ClipboardItem& item : clipboard_) {
         if (item.format == format) {
             return item.bytes;

@@ -44,7 +44,7 @@ public:
     std::uint64_t NowMs() const override { return now_; }
     void SetClipboard(std::vector<ClipboardItem> items) override;
     std::vector<std::string> ClipboardFormats() override;
-    std::optional<std::vector<std::uint8_t>> ReadClipboard(const std::string& format) override;
+    std::optional<SharedBytes> ReadClipboard(const std::string& format) override;
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
 
     // The clock.

@@ -370,7 +370,7 @@ bool ScriptRunner::Run(const ScriptLine& line) {
     }
     if (c == "saveclipboard" || c == "clipboard-save") {
         const std::string format = w[1] == "text" ? std::string(TEXT_FORMAT_NAME) : w[1];
-        const std::optional<std::vector<std::uint8_t>> bytes = host_.ReadClipboard(format);
+        const std::optional<SharedBytes> bytes = host_.ReadClipboard(format);
         if (!bytes) return fail("the clipboard holds no \"" + w[1] + "\"");
         std::ofstream out(w[2], std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));

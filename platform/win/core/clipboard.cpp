@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <span>
 #include <string>
 #include <strings.h>
@@ -47,23 +48,41 @@ UINT FormatOfName(const std::string& name) {
 
 // The part of a block the host gets: text without its terminating zero and what follows it.
 std::span<const std::uint8_t> HostPart(UINT format, const GlobalBlock& block) {
-    std::size_t size = block.bytes.size();
-    if (format == CF_TEXT && size > 0) {
+    std::span<const std::uint8_t> bytes = block.bytes.Bytes();
+    if (format == CF_TEXT && !bytes.empty()) {
         // memchr: a copied hex dump runs to hundreds of megabytes.
-        const void* zero = std::memchr(block.bytes.data(), 0, size);
-        if (zero != nullptr) size = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - block.bytes.data());
+        const void* zero = std::memchr(bytes.data(), 0, bytes.size());
+        if (zero != nullptr) bytes = bytes.first(static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - bytes.data()));
     }
-    return {block.bytes.data(), size};
+    return bytes;
 }
 
-std::vector<std::uint8_t> HostBytes(UINT format, const GlobalBlock& block) {
-    const std::span<const std::uint8_t> part = HostPart(format, block);
-    return {part.begin(), part.end()};
+HGLOBAL HandleOf(const std::pair<UINT, HGLOBAL>& item) { return item.second; }
+HGLOBAL HandleOf(const ClipboardState::CachedRead& read) { return read.handle; }
+
+// A new block holding the host's bytes for a format, text with its terminating zero. Other
+// formats get a copy-on-write view of the host's bytes: nothing is copied until written.
+HGLOBAL BlockOfHostBytes(UINT format, const host::SharedBytes& bytes) {
+    const std::size_t terminator = format == CF_TEXT ? 1 : 0;
+    if (bytes.size() > MAX_CLIPBOARD_BLOCK - terminator) {
+        return nullptr;
+    }
+    try {
+        if (terminator != 0) {
+            host::ByteBuffer text = host::ByteBuffer::Zeroed(bytes.size() + 1);
+            if (!bytes.empty()) std::memcpy(text.data(), bytes.data(), bytes.size());
+            return AllocGlobal(GMEM_MOVEABLE, std::move(text));
+        }
+        return AllocGlobal(GMEM_MOVEABLE, host::ByteBuffer::CopyOf(bytes));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
-void ReleaseBlocks(std::vector<std::pair<UINT, HGLOBAL>>& blocks) {
-    for (const auto& [format, handle] : blocks) {
-        State().globals.erase(Key(handle));
+template <typename Entry>
+void ReleaseBlocks(std::vector<Entry>& blocks) {
+    for (const Entry& entry : blocks) {
+        State().globals.erase(Key(HandleOf(entry)));
     }
     blocks.clear();
 }
@@ -75,7 +94,8 @@ void OfferToHost() {
         const GlobalBlock* block = FindGlobal(handle);
         const std::string name = FormatName(format);
         if (block != nullptr && !name.empty()) {
-            items.push_back(host::ClipboardItem{name, HostBytes(format, *block)});
+            // The host shares the block's bytes: the clipboard owns the block from now on.
+            items.push_back(host::ClipboardItem{name, block->bytes.Share(HostPart(format, *block).size())});
         }
     }
     s.host->SetClipboard(std::move(items));
@@ -171,64 +191,47 @@ HANDLE GetClipboardData(UINT format) {
     if (!c.open || name.empty()) {
         return nullptr;
     }
-    std::optional<std::vector<std::uint8_t>> bytes = s.host->ReadClipboard(name);
+    std::optional<host::SharedBytes> bytes = s.host->ReadClipboard(name);
     if (!bytes) {
         return nullptr;
     }
     // Our own block, while the host still holds what we gave it.
     for (const auto& [f, handle] : c.items) {
         const GlobalBlock* block = FindGlobal(handle);
-        if (f == format && block != nullptr && std::ranges::equal(HostPart(format, *block), *bytes)) {
-            return handle;
+        if (f == format && block != nullptr) {
+            const std::span<const std::uint8_t> part = HostPart(format, *block);
+            if (bytes->Holds(part) || std::ranges::equal(part, *bytes)) return handle;
         }
     }
-    if (format == CF_TEXT) {
-        bytes->push_back(0);
-    }
-    for (const auto& [f, handle] : c.readCache) {
-        const GlobalBlock* block = FindGlobal(handle);
-        if (f == format && block != nullptr && block->bytes == *bytes) {
-            return handle;
+    for (const ClipboardState::CachedRead& read : c.readCache) {
+        if (read.format == format && read.source == *bytes && FindGlobal(read.handle) != nullptr) {
+            return read.handle;
         }
     }
-    // The host's copy becomes the block itself rather than being copied once more.
-    if (bytes->size() > MAX_CLIPBOARD_BLOCK) {
-        return nullptr;
-    }
-    HGLOBAL handle = AllocGlobal(GMEM_MOVEABLE, nullptr, 0);
+    HGLOBAL handle = BlockOfHostBytes(format, *bytes);
     if (handle == nullptr) {
         return nullptr;
     }
-    GlobalBlock* block = FindGlobal(handle);
-    block->bytes = std::move(*bytes);
-    block->ownedByClipboard = true;
-    c.readCache.emplace_back(format, handle);
+    FindGlobal(handle)->ownedByClipboard = true;
+    c.readCache.push_back({format, handle, std::move(*bytes)});
     return handle;
 }
 
 HGLOBAL win::internal::CopyClipboardData(UINT format) {
-    // Text blocks of our own may hold bytes after their zero that the host never saw, so
-    // text goes the long way, through the clipboard's block.
-    if (format == CF_TEXT) {
-        HANDLE block = GetClipboardData(format);
-        const GlobalBlock* b = FindGlobal(block);
-        return b != nullptr ? AllocGlobal(GMEM_MOVEABLE, b->bytes.data(), b->bytes.size()) : nullptr;
-    }
-    // Any other block, our own, cached or new, holds exactly the host's bytes.
     DesktopState& s = State();
     const std::string name = FormatName(format);
     if (!s.clipboard.open || name.empty()) {
         return nullptr;
     }
-    std::optional<std::vector<std::uint8_t>> bytes = s.host->ReadClipboard(name);
-    if (!bytes || bytes->size() > MAX_CLIPBOARD_BLOCK) {
-        return nullptr;
+    // Text blocks of our own may hold bytes after their zero that the host never saw, so
+    // text is copied from the clipboard's block.
+    if (format == CF_TEXT) {
+        const GlobalBlock* b = FindGlobal(GetClipboardData(format));
+        return b != nullptr ? AllocGlobal(GMEM_MOVEABLE, b->bytes.data(), b->bytes.size()) : nullptr;
     }
-    HGLOBAL handle = AllocGlobal(GMEM_MOVEABLE, nullptr, 0);
-    if (handle != nullptr) {
-        FindGlobal(handle)->bytes = std::move(*bytes);
-    }
-    return handle;
+    // Any other block, our own, cached or new, holds exactly the host's bytes.
+    const std::optional<host::SharedBytes> bytes = s.host->ReadClipboard(name);
+    return bytes ? BlockOfHostBytes(format, *bytes) : nullptr;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {

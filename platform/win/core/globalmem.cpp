@@ -26,17 +26,23 @@ HGLOBAL AllocGlobal(UINT flags, const BYTE* data, SIZE_T size) {
     if (size > MAX_GLOBAL_BLOCK) {
         return nullptr;
     }
-    GlobalBlock block;
     try {
-        // Given bytes are copied straight in, without zeroing the block first.
-        if (data != nullptr) {
-            block.bytes.assign(data, data + size);
-        } else {
-            block.bytes.assign(size, 0);
-        }
+        // Given bytes are copied straight in, without zeroing the block first. Large blocks
+        // are memory files, whose pages are zero until written, and which the clipboard can
+        // hand to the host without a copy.
+        return AllocGlobal(flags, data != nullptr ? host::ByteBuffer::CopyOf({data, size})
+                                                  : host::ByteBuffer::Zeroed(size));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+HGLOBAL AllocGlobal(UINT flags, host::ByteBuffer bytes) {
+    if (bytes.size() > MAX_GLOBAL_BLOCK) {
+        return nullptr;
+    }
+    GlobalBlock block;
+    block.bytes = std::move(bytes);
     block.flags = flags;
     const std::uintptr_t key = NextHandleValue();
     State().globals.emplace(key, std::move(block));

@@ -6,8 +6,8 @@
 namespace win::internal {
 
 // A new GMEM_MOVEABLE block, owned by the caller, holding what GetClipboardData would give
-// for the format; the host's copy of the bytes becomes the block, so they are not copied
-// again. Null when the clipboard is not open or the format is not offered or not readable.
+// for the format. Its bytes are a copy-on-write view of the host's, so reading them copies
+// nothing. Null when the clipboard is not open or the format is not offered or not readable.
 HGLOBAL CopyClipboardData(UINT format);
 
 }  // namespace win::internal

@@ -103,7 +103,7 @@ struct Caret {
 };
 
 struct GlobalBlock {
-    std::vector<BYTE> bytes;
+    host::ByteBuffer bytes;
     UINT flags = 0;
     int locks = 0;
     bool ownedByClipboard = false;
@@ -113,7 +113,13 @@ struct ClipboardState {
     bool open = false;
     HWND openOwner = nullptr;
     std::vector<std::pair<UINT, HGLOBAL>> items;  // set by this program, in order
-    std::vector<std::pair<UINT, HGLOBAL>> readCache;  // blocks made from host data
+    // Blocks made from host data, with the host's bytes each was made from.
+    struct CachedRead {
+        UINT format = 0;
+        HGLOBAL handle = nullptr;
+        host::SharedBytes source;
+    };
+    std::vector<CachedRead> readCache;
     std::vector<std::string> formatNames;  // index i is format 0xC000 + i
 };
 
@@ -245,5 +251,7 @@ bool CaretOnSurface(host::SurfaceId surface, RECT& rect);
 void FreeAllGlobals();
 GlobalBlock* FindGlobal(HGLOBAL block);
 HGLOBAL AllocGlobal(UINT flags, const BYTE* data, SIZE_T size);
+// A block made of `bytes` as they are.
+HGLOBAL AllocGlobal(UINT flags, host::ByteBuffer bytes);
 
 }  // namespace win::internal
