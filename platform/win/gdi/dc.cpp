@@ -15,24 +15,44 @@ void Device::Touch(const RECT& bufferRect) const {
     if (!raster::IsEmpty(r)) internal::MarkDirty(hwnd, r);
 }
 
-bool Device::FillUniform(const RECT& bufferRect, std::uint32_t color) const {
-    if (uniformBitmap == nullptr || !uniformBitmap->uniform) return false;
-    internal::PixelBuffer& pixels = uniformBitmap->pixels;
-    const std::uint32_t kept = *uniformBitmap->uniform;
-    const RECT c = raster::ClipToBuffer(pixels, clip, bufferRect);
-    const RECT all{0, 0, pixels.width, pixels.height};
-    if (raster::IsEmpty(c)) return true;  // nothing to paint: the bitmap stays as it is
-    if (c.left == 0 && c.top == 0 && c.right == all.right && c.bottom == all.bottom) {
-        uniformBitmap->uniform = color;
-        return true;
-    }
-    uniformBitmap->uniform.reset();
-    // The bands above and below the filled rectangle, and the parts left and right of it.
-    raster::FillRect(pixels, all, RECT{0, 0, pixels.width, c.top}, kept);
-    raster::FillRect(pixels, all, RECT{0, c.bottom, pixels.width, pixels.height}, kept);
-    raster::FillRect(pixels, all, RECT{0, c.top, c.left, c.bottom}, kept);
-    raster::FillRect(pixels, all, RECT{c.right, c.top, pixels.width, c.bottom}, kept);
+namespace {
+
+void WritePending(BitmapObject& bitmap) {
+    if (!bitmap.pending) return;
+    bitmap.pending->RevealAll(bitmap.pixels);
+    bitmap.pending.reset();
+}
+
+}  // namespace
+
+bool Device::FillPending(const RECT& bufferRect, std::uint32_t color) const {
+    if (pendingBitmap == nullptr || !pendingBitmap->pending) return false;
+    const RECT c = raster::ClipToBuffer(pendingBitmap->pixels, clip, bufferRect);
+    if (raster::IsEmpty(c)) return true;  // nothing to paint
+    if (pendingBitmap->pending->Fill(c, color)) return true;
+    WritePending(*pendingBitmap);
     return false;
+}
+
+void Device::Reveal(const RECT& bufferRect) const {
+    if (pendingBitmap == nullptr || !pendingBitmap->pending) return;
+    // Not limited to the clip: a block copy reads its source regardless of the source's clip.
+    const RECT all{0, 0, pendingBitmap->pixels.width, pendingBitmap->pixels.height};
+    const RECT c = raster::ClipToBuffer(pendingBitmap->pixels, all, bufferRect);
+    if (raster::IsEmpty(c)) return;
+    pendingBitmap->pending->Reveal(pendingBitmap->pixels, c);
+    if (pendingBitmap->pending->Empty()) pendingBitmap->pending.reset();
+}
+
+bool Device::TakeOrReveal(const RECT& bufferRect, std::uint32_t& color) const {
+    if (pendingBitmap == nullptr || !pendingBitmap->pending) return false;
+    const RECT all{0, 0, pendingBitmap->pixels.width, pendingBitmap->pixels.height};
+    const RECT c = raster::ClipToBuffer(pendingBitmap->pixels, all, bufferRect);
+    if (raster::IsEmpty(c)) return false;
+    const bool taken = pendingBitmap->pending->Take(c, color);
+    if (!taken) pendingBitmap->pending->Reveal(pendingBitmap->pixels, c);
+    if (pendingBitmap->pending->Empty()) pendingBitmap->pending.reset();
+    return taken;
 }
 
 bool OpenDevice(HDC hdc, Device& device, Access access) {
@@ -47,13 +67,11 @@ bool OpenDevice(HDC hdc, Device& device, Access access) {
         if (bitmap == nullptr) return true;
         device.buffer = &bitmap->pixels;
         clip = RECT{0, 0, bitmap->pixels.width, bitmap->pixels.height};
-        if (bitmap->uniform) {
-            if (access == Access::Fill) {
-                device.uniformBitmap = bitmap;
+        if (bitmap->pending) {
+            if (access == Access::ReadWrite) {
+                WritePending(*bitmap);
             } else {
-                const RECT all{0, 0, bitmap->pixels.width, bitmap->pixels.height};
-                raster::FillRect(bitmap->pixels, all, all, *bitmap->uniform);
-                bitmap->uniform.reset();
+                device.pendingBitmap = bitmap;
             }
         }
     } else {

@@ -13,7 +13,7 @@ struct Device {
     POINT offset{0, 0};                       // logical (0, 0) in buffer coordinates
     RECT clip{0, 0, 0, 0};                    // buffer coordinates
     HWND hwnd = nullptr;                      // window contexts: where changes are reported
-    BitmapObject* uniformBitmap = nullptr;    // opened to fill a bitmap of one unwritten colour
+    BitmapObject* pendingBitmap = nullptr;    // a bitmap with pending fills, opened to fill or bounded
 
     POINT ToBuffer(int x, int y) const { return POINT{x + offset.x, y + offset.y}; }
     RECT ToBuffer(const RECT& r) const {
@@ -23,18 +23,26 @@ struct Device {
     // Reports a changed rectangle (buffer coordinates) of a window's surface to the host.
     void Touch(const RECT& bufferRect) const;
     // For a call opened to fill: true when filling `bufferRect` (within the clip) with
-    // `color` is done by recording the colour of a uniform bitmap it covers; otherwise the
-    // pixels a uniform bitmap keeps are written first and the caller fills.
-    bool FillUniform(const RECT& bufferRect, std::uint32_t color) const;
+    // `color` is done by recording it with the bitmap's pending fills; otherwise the caller
+    // fills the pixels.
+    bool FillPending(const RECT& bufferRect, std::uint32_t color) const;
+    // For a bounded call: writes the pending fills inside `bufferRect` (anywhere in the
+    // bitmap, clip or not), which the call is about to draw in or read.
+    void Reveal(const RECT& bufferRect) const;
+    // For a bounded call that writes every pixel of `bufferRect` (within the bitmap): when
+    // all of it waits for one colour, gives that colour and drops the rectangle's pending
+    // fills; otherwise reveals it.
+    bool TakeOrReveal(const RECT& bufferRect, std::uint32_t& color) const;
 };
 
 // A brush's colour, or nothing for a hollow or unknown brush. A system-colour index plus one
 // in place of a brush (as window classes give their background) stands for that colour.
 std::optional<COLORREF> BrushColor(HBRUSH brush);
 
-// How a call uses the pixels: most read or partly change them, so a uniform bitmap's pixels
-// are written on opening; a call that fills one rectangle says so and calls FillUniform.
-enum class Access { ReadWrite, Fill };
+// How a call uses the pixels. By default a bitmap's pending fills are all written on opening;
+// a call that fills one rectangle says so and calls FillPending; a bounded call calls Reveal
+// with the rectangle it works in before it touches a pixel.
+enum class Access { ReadWrite, Fill, Bounded };
 
 // False when `hdc` is no live device context.
 bool OpenDevice(HDC hdc, Device& device, Access access = Access::ReadWrite);

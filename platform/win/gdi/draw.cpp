@@ -59,7 +59,7 @@ std::vector<POINT> ToBuffer(const Device& d, const POINT* points, int count) {
 bool Fill(const Device& d, const RECT& logical, COLORREF color) {
     if (!d.CanDraw()) return true;
     const RECT r = d.ToBuffer(logical);
-    if (!d.FillUniform(r, raster::ToPixel(color))) raster::FillRect(*d.buffer, d.clip, r, raster::ToPixel(color));
+    if (!d.FillPending(r, raster::ToPixel(color))) raster::FillRect(*d.buffer, d.clip, r, raster::ToPixel(color));
     d.Touch(r);
     return true;
 }
@@ -145,10 +145,11 @@ BOOL LineTo(HDC hdc, int x, int y) {
 
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
     Device d;
-    if (!OpenDevice(hdc, d) || points == nullptr || count < 2) return FALSE;
+    if (!OpenDevice(hdc, d, Access::Bounded) || points == nullptr || count < 2) return FALSE;
     const PenObject& pen = SelectedPen(*d.dc);
     if (pen.hollow || !d.CanDraw()) return TRUE;
     const std::vector<POINT> pts = ToBuffer(d, points, count);
+    d.Reveal(Widened(Bounds(pts), pen.width));
     raster::Polyline(*d.buffer, d.clip, pts, raster::ToPixel(pen.color), pen.width);
     d.Touch(Widened(Bounds(pts), pen.width));
     return TRUE;
@@ -156,11 +157,12 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
 
 BOOL Polygon(HDC hdc, const POINT* points, int count) {
     Device d;
-    if (!OpenDevice(hdc, d) || points == nullptr || count < 2) return FALSE;
+    if (!OpenDevice(hdc, d, Access::Bounded) || points == nullptr || count < 2) return FALSE;
     if (!d.CanDraw()) return TRUE;
     const std::vector<POINT> pts = ToBuffer(d, points, count);
     const BrushObject& brush = SelectedBrush(*d.dc);
     const PenObject& pen = SelectedPen(*d.dc);
+    d.Reveal(Widened(Bounds(pts), pen.width));
     if (!brush.hollow) raster::FillPolygon(*d.buffer, d.clip, pts, raster::ToPixel(brush.color));
     if (!pen.hollow) raster::StrokeClosed(*d.buffer, d.clip, pts, raster::ToPixel(pen.color), pen.width);
     d.Touch(Widened(Bounds(pts), pen.width));
@@ -218,10 +220,14 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
     if (rop != SRCCOPY) return PatBlt(dst, x, y, width, height, rop);
     Device to, from;
-    if (!OpenDevice(dst, to) || !OpenDevice(src, from)) return FALSE;
+    if (!OpenDevice(dst, to, Access::Bounded) || !OpenDevice(src, from, Access::Bounded)) return FALSE;
     if (!to.CanDraw() || !from.CanDraw() || width <= 0 || height <= 0) return TRUE;
     const POINT d = to.ToBuffer(x, y);
     const POINT s = from.ToBuffer(srcX, srcY);
+    // The source is read where it is copied from; the destination is revealed around the
+    // copy, which a clip may leave partial.
+    from.Reveal(RECT{s.x, s.y, s.x + width, s.y + height});
+    to.Reveal(RECT{d.x, d.y, d.x + width, d.y + height});
     // Overlapping blocks within one surface are handled by the raster.
     raster::Blit(*to.buffer, to.clip, d.x, d.y, width, height, *from.buffer, s.x, s.y);
     to.Touch(RECT{d.x, d.y, d.x + width, d.y + height});

@@ -256,7 +256,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     b.bitsPixel = bitsPerPixel == 1 ? 1 : 32;
     if (bits == nullptr) {
         b.pixels.ResizeUninitialised(width, height);
-        b.uniform = 0;
+        b.pending.emplace(b.pixels.width, b.pixels.height, 0);
     } else {
         b.pixels.Resize(width, height);
         if (bitsPerPixel == 1) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win/fonts/font_data.h"
+#include "platform/win/gdi/pending_fills.h"
 #include "platform/win/internal/surface.h"
 #include "platform/win/types.h"
 
@@ -34,11 +35,10 @@ struct FontObject {
 struct BitmapObject {
     internal::PixelBuffer pixels;
     int bitsPixel = 32;
-    // Set while every pixel is this one colour but the memory does not hold it yet: a new
-    // bitmap is black, a fill of all of it only changes the colour, and the pixels are
-    // written when a call needs them, around the first partial fill if that comes first.
-    // So an off-screen paint's background and first column fill cost one pass together.
-    std::optional<std::uint32_t> uniform;
+    // Fills the memory does not hold yet (a new bitmap is one of black): a call that draws or
+    // reads has them written where it works first; one that reads all of them, or any other
+    // call, has all of them written.
+    std::optional<PendingFills> pending;
 };
 
 struct RegionObject {

@@ -40,17 +40,28 @@ void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextL
     const DcAttributes& a = d.dc->attributes;
     const RECT cells{x, y, x + line.width, y + face.height};
     const raster::Pixel ink = raster::ToPixel(a.textColor);
-    const raster::Pixel paper = raster::ToPixel(a.bkColor);
+    raster::Pixel paper = raster::ToPixel(a.bkColor);
     const std::array<bool, 256>& blank = BlankGlyphs(face);
     std::vector<raster::BitMask> masks;
     masks.reserve(line.text.size());
+    int advance = 0;
     for (const char ch : line.text) {
         const auto c = static_cast<unsigned char>(ch);
         masks.push_back(raster::BitMask{blank[c] ? nullptr : face.Bits(c), face.glyphs[c].advance,
                                         face.height, face.Stride(c)});
+        advance += face.glyphs[c].advance;
     }
-    raster::BlitMaskRun(*d.buffer, clip, x, y, face.height, masks, ink,
-                        a.bkMode == OPAQUE ? &paper : nullptr);
+    // Glyphs, background and lines stay in the cells. Cells over a fill still pending in one
+    // colour are painted with that colour as their background, in the glyphs' own pass.
+    bool opaque = a.bkMode == OPAQUE;
+    const RECT painted = raster::Intersect(RECT{x, y, x + advance, y + face.height}, clip);
+    raster::Pixel under = 0;
+    if (!raster::IsEmpty(painted) && d.TakeOrReveal(painted, under) && !opaque) {
+        paper = under;
+        opaque = true;
+    }
+    d.Reveal(raster::Intersect(cells, clip));
+    raster::BlitMaskRun(*d.buffer, clip, x, y, face.height, masks, ink, opaque ? &paper : nullptr);
     const bool underlineAll = font.logFont.lfUnderline != 0;
     if (underlineAll || !line.underlined.empty() || font.logFont.lfStrikeOut) {
         const int underlineY = y + std::min(face.ascent + 1, face.height - 1);
@@ -81,7 +92,7 @@ std::string_view TextOf(LPCSTR text, int length) {
 
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
     Device d;
-    if (!OpenDevice(hdc, d) || length < 0 || (text == nullptr && length > 0)) return FALSE;
+    if (!OpenDevice(hdc, d, Access::Bounded) || length < 0 || (text == nullptr && length > 0)) return FALSE;
     if (!d.CanDraw()) return TRUE;
     const FontObject& font = SelectedFont(*d.dc);
     TextLine line;
@@ -94,7 +105,7 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
 
 int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
     Device d;
-    if (!OpenDevice(hdc, d) || rect == nullptr) return 0;
+    if (!OpenDevice(hdc, d, Access::Bounded) || rect == nullptr) return 0;
     const FontObject& font = SelectedFont(*d.dc);
     const win::fonts::Face& face = *font.face;
     const std::vector<TextLine> lines =
