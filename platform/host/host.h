@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/bytes/shared_bytes.h"
+#include "platform/host/memory/shared_bytes.h"
 
 namespace host {
 

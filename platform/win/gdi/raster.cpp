@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/host/pixel_rows.h"
+#include "platform/host/memory/pixel_rows.h"
 
 namespace win::raster {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/host/bytes/shared_bytes.h"
+#include "platform/host/memory/shared_bytes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/host/bytes/shared_bytes.h"
+#include "platform/host/memory/shared_bytes.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -1,0 +1,25 @@
+// Filling and copying blocks of 32-bit pixels, as the raster and the hosts do with whole
+// window pictures. A block of a megabyte or more is written with streaming stores, which
+// bypass the cache: a full-screen picture does not fit in it anyway, and writing through it
+// would first read every destination line from memory, doubling the traffic. A block of a
+// few megabytes is split into bands of rows that a few threads write at once: one core
+// alone cannot keep the memory busy.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace host {
+
+inline constexpr std::size_t STREAM_BYTES = std::size_t{1} << 20;
+inline constexpr std::size_t SHARED_BYTES = std::size_t{4} << 20;
+
+// `height` rows of `width` pixels, rows `stride` pixels apart, all set to `color`.
+void FillPixelRows(std::uint32_t* dst, std::size_t stride, std::size_t width, std::size_t height,
+                   std::uint32_t color);
+
+// Copies `height` rows of `width` pixels between blocks that do not overlap.
+void CopyPixelRows(std::uint32_t* dst, std::size_t dstStride, const std::uint32_t* src,
+                   std::size_t srcStride, std::size_t width, std::size_t height);
+
+}  // namespace host
