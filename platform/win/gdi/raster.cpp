@@ -9,6 +9,10 @@
 
 #include "platform/host/memory/pixel_rows.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace win::raster {
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
@@ -252,6 +256,19 @@ constexpr ByteLanes BYTE_LANES{};
 void OpaqueWord(Pixel* out, std::uint32_t word, int count, Pixel ink, Pixel paper) {
     const Pixel change = ink ^ paper;
     int k = 0;
+#if defined(__SSE2__)
+    // Two stores of four pixels: a line of text is written to memory that is not in the
+    // cache, where the number of stores in flight, not their width, sets the pace.
+    const __m128i changeLanes = _mm_set1_epi32(static_cast<int>(change));
+    const __m128i paperLanes = _mm_set1_epi32(static_cast<int>(paper));
+    for (; k + 8 <= count; k += 8, word <<= 8) {
+        const auto* lanes = reinterpret_cast<const __m128i*>(BYTE_LANES.lanes[word >> 24]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                         _mm_xor_si128(paperLanes, _mm_and_si128(changeLanes, _mm_loadu_si128(lanes))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 4),
+                         _mm_xor_si128(paperLanes, _mm_and_si128(changeLanes, _mm_loadu_si128(lanes + 1))));
+    }
+#endif
     for (; k + 8 <= count; k += 8, word <<= 8) {
         const std::uint32_t* lanes = BYTE_LANES.lanes[word >> 24];
         for (int j = 0; j < 8; ++j) out[k + j] = paper ^ (change & lanes[j]);
