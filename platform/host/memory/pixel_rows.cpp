@@ -132,8 +132,9 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// Runs work(first, count) over the rows, in bands on several threads for a large block.
-void ForRows(std::size_t bytes, std::size_t rows, const std::function<void(std::size_t, std::size_t)>& work) {
+}  // namespace
+
+void ForPixelRows(std::size_t bytes, std::size_t rows, const std::function<void(std::size_t, std::size_t)>& work) {
     if (bytes >= SHARED_BYTES) {
         RowWorkers::Get().Run(rows, work);
     } else {
@@ -141,13 +142,11 @@ void ForRows(std::size_t bytes, std::size_t rows, const std::function<void(std::
     }
 }
 
-}  // namespace
-
 void FillPixelRows(std::uint32_t* dst, std::size_t stride, std::size_t width, std::size_t height,
                    std::uint32_t color) {
 #if defined(__SSE2__)
     if (Bytes(width, height) >= STREAM_BYTES) {
-        ForRows(Bytes(width, height), height, [&](std::size_t first, std::size_t count) {
+        ForPixelRows(Bytes(width, height), height, [&](std::size_t first, std::size_t count) {
             for (std::size_t y = first; y < first + count; ++y) StreamFillRow(dst + y * stride, width, color);
             _mm_sfence();
         });
@@ -161,7 +160,7 @@ void CopyPixelRows(std::uint32_t* dst, std::size_t dstStride, const std::uint32_
                    std::size_t width, std::size_t height) {
 #if defined(__SSE2__)
     if (Bytes(width, height) >= STREAM_BYTES) {
-        ForRows(Bytes(width, height), height, [&](std::size_t first, std::size_t count) {
+        ForPixelRows(Bytes(width, height), height, [&](std::size_t first, std::size_t count) {
             for (std::size_t y = first; y < first + count; ++y)
                 StreamCopyRow(dst + y * dstStride, src + y * srcStride, width);
             _mm_sfence();

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace host {
 
@@ -21,5 +22,9 @@ void FillPixelRows(std::uint32_t* dst, std::size_t stride, std::size_t width, st
 // Copies `height` rows of `width` pixels between blocks that do not overlap.
 void CopyPixelRows(std::uint32_t* dst, std::size_t dstStride, const std::uint32_t* src,
                    std::size_t srcStride, std::size_t width, std::size_t height);
+
+// Runs work(first, count) over `rows` rows of a block of `bytes`: a large block in bands of
+// rows on a few threads at once (the work must be safe to run so), a small one in one call.
+void ForPixelRows(std::size_t bytes, std::size_t rows, const std::function<void(std::size_t, std::size_t)>& work);
 
 }  // namespace host

@@ -29,9 +29,10 @@ bool Device::FillPending(const RECT& bufferRect, std::uint32_t color) const {
     if (pendingBitmap == nullptr || !pendingBitmap->pending) return false;
     const RECT c = raster::ClipToBuffer(pendingBitmap->pixels, clip, bufferRect);
     if (raster::IsEmpty(c)) return true;  // nothing to paint
-    if (pendingBitmap->pending->Fill(c, color)) return true;
-    WritePending(*pendingBitmap);
-    return false;
+    pendingBitmap->pending->Fill(c, color);
+    // A record grown too large is written out whole, and recording stops.
+    if (pendingBitmap->pending->Overfull()) WritePending(*pendingBitmap);
+    return true;
 }
 
 void Device::Reveal(const RECT& bufferRect) const {
@@ -44,15 +45,23 @@ void Device::Reveal(const RECT& bufferRect) const {
     if (pendingBitmap->pending->Empty()) pendingBitmap->pending.reset();
 }
 
-bool Device::TakeOrReveal(const RECT& bufferRect, std::uint32_t& color) const {
+bool Device::TextPending(const RECT& bufferRect, const std::shared_ptr<const TextRun>& run,
+                         const std::uint32_t* paper) const {
     if (pendingBitmap == nullptr || !pendingBitmap->pending) return false;
-    const RECT all{0, 0, pendingBitmap->pixels.width, pendingBitmap->pixels.height};
-    const RECT c = raster::ClipToBuffer(pendingBitmap->pixels, all, bufferRect);
-    if (raster::IsEmpty(c)) return false;
-    const bool taken = pendingBitmap->pending->Take(c, color);
-    if (!taken) pendingBitmap->pending->Reveal(pendingBitmap->pixels, c);
-    if (pendingBitmap->pending->Empty()) pendingBitmap->pending.reset();
-    return taken;
+    const RECT c = raster::ClipToBuffer(pendingBitmap->pixels, clip, bufferRect);
+    if (raster::IsEmpty(c)) return true;  // nothing to draw
+    PendingDrawing& pending = *pendingBitmap->pending;
+    if (!pending.Text(c, run, paper)) {
+        pending.Reveal(pendingBitmap->pixels, c);
+        if (pending.Empty()) pendingBitmap->pending.reset();
+        return false;
+    }
+    if (pending.Overfull()) WritePending(*pendingBitmap);
+    return true;
+}
+
+const PendingDrawing* Device::Pending() const {
+    return pendingBitmap != nullptr && pendingBitmap->pending ? &*pendingBitmap->pending : nullptr;
 }
 
 bool OpenDevice(HDC hdc, Device& device, Access access) {

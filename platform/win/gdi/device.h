@@ -13,7 +13,7 @@ struct Device {
     POINT offset{0, 0};                       // logical (0, 0) in buffer coordinates
     RECT clip{0, 0, 0, 0};                    // buffer coordinates
     HWND hwnd = nullptr;                      // window contexts: where changes are reported
-    BitmapObject* pendingBitmap = nullptr;    // a bitmap with pending fills, opened to fill or bounded
+    BitmapObject* pendingBitmap = nullptr;    // a bitmap with pending drawing, opened to fill or bounded
 
     POINT ToBuffer(int x, int y) const { return POINT{x + offset.x, y + offset.y}; }
     RECT ToBuffer(const RECT& r) const {
@@ -23,23 +23,25 @@ struct Device {
     // Reports a changed rectangle (buffer coordinates) of a window's surface to the host.
     void Touch(const RECT& bufferRect) const;
     // For a call opened to fill: true when filling `bufferRect` (within the clip) with
-    // `color` is done by recording it with the bitmap's pending fills; otherwise the caller
-    // fills the pixels.
+    // `color` is done by recording it with the bitmap's pending drawing; otherwise the
+    // caller fills the pixels.
     bool FillPending(const RECT& bufferRect, std::uint32_t color) const;
-    // For a bounded call: writes the pending fills inside `bufferRect` (anywhere in the
+    // For a bounded call drawing the part `bufferRect` of a line of text (see
+    // PendingDrawing::Text): true when it was recorded; otherwise the rectangle has been
+    // revealed and the caller draws.
+    bool TextPending(const RECT& bufferRect, const std::shared_ptr<const TextRun>& run, const std::uint32_t* paper) const;
+    // For a bounded call: writes the pending drawing inside `bufferRect` (anywhere in the
     // bitmap, clip or not), which the call is about to draw in or read.
     void Reveal(const RECT& bufferRect) const;
-    // For a bounded call that writes every pixel of `bufferRect` (within the bitmap): when
-    // all of it waits for one colour, gives that colour and drops the rectangle's pending
-    // fills; otherwise reveals it.
-    bool TakeOrReveal(const RECT& bufferRect, std::uint32_t& color) const;
+    // The bitmap's pending drawing for a bounded call, or null.
+    const PendingDrawing* Pending() const;
 };
 
 // A brush's colour, or nothing for a hollow or unknown brush. A system-colour index plus one
 // in place of a brush (as window classes give their background) stands for that colour.
 std::optional<COLORREF> BrushColor(HBRUSH brush);
 
-// How a call uses the pixels. By default a bitmap's pending fills are all written on opening;
+// How a call uses the pixels. By default a bitmap's pending drawing is all written on opening;
 // a call that fills one rectangle says so and calls FillPending; a bounded call calls Reveal
 // with the rectangle it works in before it touches a pixel.
 enum class Access { ReadWrite, Fill, Bounded };

@@ -224,10 +224,16 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
     if (!to.CanDraw() || !from.CanDraw() || width <= 0 || height <= 0) return TRUE;
     const POINT d = to.ToBuffer(x, y);
     const POINT s = from.ToBuffer(srcX, srcY);
-    // The source is read where it is copied from; the destination is revealed around the
-    // copy, which a clip may leave partial.
-    from.Reveal(RECT{s.x, s.y, s.x + width, s.y + height});
+    // The destination is revealed around the copy, which a clip may leave partial. A source
+    // with pending drawing has it drawn straight into the copy; within one bitmap it is
+    // written first.
     to.Reveal(RECT{d.x, d.y, d.x + width, d.y + height});
+    if (const PendingDrawing* pending = from.Pending(); pending != nullptr && from.buffer != to.buffer) {
+        pending->CopyTo(*from.buffer, RECT{s.x, s.y, s.x + width, s.y + height}, *to.buffer, d, to.clip);
+        to.Touch(RECT{d.x, d.y, d.x + width, d.y + height});
+        return TRUE;
+    }
+    from.Reveal(RECT{s.x, s.y, s.x + width, s.y + height});
     // Overlapping blocks within one surface are handled by the raster.
     raster::Blit(*to.buffer, to.clip, d.x, d.y, width, height, *from.buffer, s.x, s.y);
     to.Touch(RECT{d.x, d.y, d.x + width, d.y + height});

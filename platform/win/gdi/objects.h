@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/win/fonts/font_data.h"
-#include "platform/win/gdi/pending_fills.h"
+#include "platform/win/gdi/pending_drawing.h"
 #include "platform/win/internal/surface.h"
 #include "platform/win/types.h"
 
@@ -35,10 +35,10 @@ struct FontObject {
 struct BitmapObject {
     internal::PixelBuffer pixels;
     int bitsPixel = 32;
-    // Fills the memory does not hold yet (a new bitmap is one of black): a call that draws or
-    // reads has them written where it works first; one that reads all of them, or any other
-    // call, has all of them written.
-    std::optional<PendingFills> pending;
+    // Drawing the memory does not hold yet (a new bitmap is a fill of black): a call that
+    // draws or reads has it written where it works first, a copy out of the bitmap draws it
+    // into the copy, and any other call has all of it written.
+    std::optional<PendingDrawing> pending;
 };
 
 struct RegionObject {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/win/gdi.h"
@@ -33,16 +34,22 @@ const std::array<bool, 256>& BlankGlyphs(const win::fonts::Face& face) {
 }
 
 // Draws one line with its top-left at (x, y) in buffer coordinates, within `clip`. OPAQUE
-// paints the character cells' background in the same pass as the glyphs.
+// paints the character cells' background in the same pass as the glyphs. On a bitmap with
+// pending drawing a plain line is recorded, opaque or over one colour still to be written,
+// which then becomes its background.
 void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextLine& line,
               const RECT& clip) {
     const win::fonts::Face& face = *font.face;
     const DcAttributes& a = d.dc->attributes;
     const RECT cells{x, y, x + line.width, y + face.height};
-    const raster::Pixel ink = raster::ToPixel(a.textColor);
-    raster::Pixel paper = raster::ToPixel(a.bkColor);
+    const raster::Pixel paper = raster::ToPixel(a.bkColor);
     const std::array<bool, 256>& blank = BlankGlyphs(face);
-    std::vector<raster::BitMask> masks;
+    auto run = std::make_shared<TextRun>();
+    run->x = x;
+    run->y = y;
+    run->height = face.height;
+    run->ink = raster::ToPixel(a.textColor);
+    std::vector<raster::BitMask>& masks = run->masks;
     masks.reserve(line.text.size());
     int advance = 0;
     for (const char ch : line.text) {
@@ -51,19 +58,20 @@ void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextL
                                         face.height, face.Stride(c)});
         advance += face.glyphs[c].advance;
     }
-    // Glyphs, background and lines stay in the cells. Cells over a fill still pending in one
-    // colour are painted with that colour as their background, in the glyphs' own pass.
-    bool opaque = a.bkMode == OPAQUE;
-    const RECT painted = raster::Intersect(RECT{x, y, x + advance, y + face.height}, clip);
-    raster::Pixel under = 0;
-    if (!raster::IsEmpty(painted) && d.TakeOrReveal(painted, under) && !opaque) {
-        paper = under;
-        opaque = true;
-    }
-    d.Reveal(raster::Intersect(cells, clip));
-    raster::BlitMaskRun(*d.buffer, clip, x, y, face.height, masks, ink, opaque ? &paper : nullptr);
+    const bool opaque = a.bkMode == OPAQUE;
     const bool underlineAll = font.logFont.lfUnderline != 0;
-    if (underlineAll || !line.underlined.empty() || font.logFont.lfStrikeOut) {
+    const bool lined = underlineAll || !line.underlined.empty() || font.logFont.lfStrikeOut;
+    const RECT painted = raster::Intersect(RECT{x, y, x + advance, y + face.height}, clip);
+    if (!lined && d.Pending() != nullptr && !raster::IsEmpty(painted) &&
+        d.TextPending(painted, run, opaque ? &paper : nullptr)) {
+        d.Touch(cells);
+        return;
+    }
+    // Glyphs, background and lines stay in the cells.
+    d.Reveal(raster::Intersect(cells, clip));
+    raster::BlitMaskRun(*d.buffer, clip, x, y, face.height, masks, run->ink, opaque ? &paper : nullptr);
+    const raster::Pixel ink = run->ink;
+    if (lined) {
         const int underlineY = y + std::min(face.ascent + 1, face.height - 1);
         const int strikeY = y + face.ascent - face.ascent / 3;
         int px = x;

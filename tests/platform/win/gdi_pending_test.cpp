@@ -15,7 +15,7 @@ constexpr int H = 40;
 
 // The same calls on two bitmaps: `lazy` is new, `eager` has had its pixels read once, so it
 // keeps no record and writes every fill at once.
-class PendingFills : public MemoryCanvas {
+class PendingDrawing : public MemoryCanvas {
 protected:
     void SetUp() override {
         MemoryCanvas::SetUp();
@@ -69,7 +69,7 @@ protected:
     std::vector<HGDIOBJ> objects;
 };
 
-TEST_F(PendingFills, AnySequenceOfCallsGivesTheSamePixelsAsWritingAtOnce) {
+TEST_F(PendingDrawing, AnySequenceOfCallsGivesTheSamePixelsAsWritingAtOnce) {
     const COLORREF palette[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 128, 0), RGB(255, 255, 255)};
     std::vector<HBRUSH> brushes;
     for (const COLORREF c : palette) {
@@ -153,17 +153,24 @@ TEST_F(PendingFills, AnySequenceOfCallsGivesTheSamePixelsAsWritingAtOnce) {
                     break;
                 }
                 default: {
-                    // Copies out of the bitmap read the pixels where they are.
+                    // Copies out of the bitmap draw what is pending into the copy, within the
+                    // copy's clip, and leave the bitmap as it was.
                     calls += "read ";
                     HDC out = CreateCompatibleDC(dc);
+                    const POINT at{coordinate(W), coordinate(H)};
+                    const RECT outClip = rect();
                     std::vector<COLORREF> seen[2];
                     int side = 0;
                     Both([&](HDC d) {
                         HBITMAP copy = CreateCompatibleBitmap(dc, W, H);
                         HGDIOBJ old = SelectObject(out, copy);
-                        BitBlt(out, 0, 0, W, H, d, r.left, r.top, SRCCOPY);
-                        for (int y = 0; y < H; y += 3)
-                            for (int x = 0; x < W; x += 3) seen[side].push_back(GetPixel(out, x, y));
+                        HRGN clip = CreateRectRgnIndirect(&outClip);
+                        SelectClipRgn(out, clip);
+                        BitBlt(out, at.x, at.y, W, H, d, r.left, r.top, SRCCOPY);
+                        SelectClipRgn(out, nullptr);
+                        DeleteObject(clip);
+                        for (int y = 0; y < H; ++y)
+                            for (int x = 0; x < W; ++x) seen[side].push_back(GetPixel(out, x, y));
                         SelectObject(out, old);
                         DeleteObject(copy);
                         ++side;
@@ -181,9 +188,63 @@ TEST_F(PendingFills, AnySequenceOfCallsGivesTheSamePixelsAsWritingAtOnce) {
     DeleteDC(source);
 }
 
+// A picture-sized off-screen paint (columns, text rows, a selection band) copied out in one
+// block, which goes to several threads, gives the pixels of the same paint written at once.
+TEST_F(PendingDrawing, APaintCopiedOutWholeMatchesOneWrittenAtOnce) {
+    constexpr int BIG_W = 1500;
+    constexpr int BIG_H = 900;
+    HBRUSH back = CreateSolidBrush(RGB(255, 255, 255));
+    HBRUSH column = CreateSolidBrush(RGB(240, 240, 200));
+    HBRUSH band = CreateSolidBrush(RGB(0, 0, 128));
+    objects = {back, column, band};
+    std::vector<COLORREF> pictures[2];
+    for (const bool eagerly : {false, true}) {
+        HDC off = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, BIG_W, BIG_H);
+        HGDIOBJ old = SelectObject(off, bitmap);
+        SelectObject(off, GetStockObject(ANSI_FIXED_FONT));
+        if (eagerly) GetPixel(off, 0, 0);
+        const RECT all{0, 0, BIG_W, BIG_H};
+        const RECT hex{80, 3, 1200, BIG_H - 3};
+        FillRect(off, &all, back);
+        FillRect(off, &hex, column);
+        SetBkMode(off, TRANSPARENT);
+        for (int row = 0; row * 13 + 3 < BIG_H; ++row) {
+            RECT line{80, 3 + row * 13, 1200, 16 + row * 13};
+            SetTextColor(off, RGB(0, 0, 0));
+            DrawTextA(off, "00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF 0a 1b 2c 3d", -1, &line,
+                      DT_SINGLELINE | DT_NOPREFIX);
+            if (row == 7) {
+                const RECT selection{104, line.top + 1, 300, line.bottom};
+                FillRect(off, &selection, band);
+                SetTextColor(off, RGB(255, 255, 255));
+                RECT selected{104, line.top, 300, line.bottom};
+                DrawTextA(off, "11 22 33 44 55 66 77 88", -1, &selected, DT_SINGLELINE | DT_NOPREFIX);
+            }
+        }
+        HDC out = CreateCompatibleDC(dc);
+        HBITMAP copy = CreateCompatibleBitmap(dc, BIG_W, BIG_H);
+        HGDIOBJ oldCopy = SelectObject(out, copy);
+        GetPixel(out, 0, 0);
+        BitBlt(out, 0, 0, BIG_W, BIG_H, off, 0, 0, SRCCOPY);
+        for (int y = 0; y < BIG_H; y += 1)
+            for (int x = 0; x < BIG_W; x += 1) pictures[eagerly ? 1 : 0].push_back(GetPixel(out, x, y));
+        SelectObject(out, oldCopy);
+        DeleteObject(copy);
+        DeleteDC(out);
+        SelectObject(off, old);
+        DeleteObject(bitmap);
+        DeleteDC(off);
+    }
+    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    std::size_t first = 0;
+    while (first < pictures[0].size() && pictures[0][first] == pictures[1][first]) ++first;
+    EXPECT_EQ(first, pictures[0].size()) << "first difference at (" << first % BIG_W << ", " << first / BIG_W << ")";
+}
+
 // Text over fills that are still pending takes its background from them where they are all
 // one colour, and from the pixels where they are not.
-TEST_F(PendingFills, TextOverPendingFillsKeepsEveryFillsColour) {
+TEST_F(PendingDrawing, TextOverPendingFillsKeepsEveryFillsColour) {
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     objects = {red, blue};
@@ -218,7 +279,7 @@ TEST_F(PendingFills, TextOverPendingFillsKeepsEveryFillsColour) {
 }
 
 // A bitmap drawn in very many small fills stops recording them and still ends up right.
-TEST_F(PendingFills, ManySmallFillsAreWrittenInTheEnd) {
+TEST_F(PendingDrawing, ManySmallFillsAreWrittenInTheEnd) {
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     objects = {red, blue};

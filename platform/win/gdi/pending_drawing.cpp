@@ -1,0 +1,200 @@
+#include "platform/win/gdi/pending_drawing.h"
+
+#include <algorithm>
+
+#include "platform/host/memory/pixel_rows.h"
+
+namespace win::gdi {
+
+namespace {
+
+// Beyond this many spans in one band, recording costs more than writing: a bitmap drawn in
+// many small pieces (a pattern, a chart) is written as it goes instead.
+constexpr std::size_t MAX_SPANS = 64;
+
+RECT Offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+}  // namespace
+
+PendingDrawing::PendingDrawing(int width, int height, std::uint32_t color)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+    if (width_ > 0 && height_ > 0) {
+        bands_.push_back(Band{0, height_, {Span{0, width_, color, nullptr}}});
+        spanCount_ = 1;
+    }
+}
+
+RECT PendingDrawing::Clipped(const RECT& rect) const {
+    return RECT{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, width_),
+                std::min<LONG>(rect.bottom, height_)};
+}
+
+std::size_t PendingDrawing::BandAt(int y) const {
+    const auto after = std::upper_bound(bands_.begin(), bands_.end(), y,
+                                        [](int row, const Band& band) { return row < band.top; });
+    const auto index = static_cast<std::size_t>(after - bands_.begin());
+    return index == 0 ? 0 : index - 1;
+}
+
+std::size_t PendingDrawing::SplitAt(int y) {
+    if (y >= height_) return bands_.size();
+    const std::size_t i = BandAt(y);
+    if (bands_[i].top == y) return i;
+    Band lower{y, bands_[i].bottom, bands_[i].spans};
+    spanCount_ += lower.spans.size();
+    bands_[i].bottom = y;
+    bands_.insert(bands_.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(lower));
+    return i + 1;
+}
+
+namespace {
+
+// Draws the part `part` of a span (bitmap coordinates) into `to`, moved by (dx, dy) and
+// limited to `clip` there.
+void PaintSpan(internal::PixelBuffer& to, const RECT& part, int dx, int dy, const RECT& clip, std::uint32_t color,
+               const TextRun* text) {
+    const RECT target = raster::Intersect(Offset(part, dx, dy), clip);
+    if (raster::IsEmpty(target)) return;
+    if (text != nullptr) {
+        // Opaque: the run writes every pixel of its cells, and the span lies in them.
+        raster::BlitMaskRun(to, target, text->x + dx, text->y + dy, text->height, text->masks, text->ink, &color);
+    } else {
+        raster::FillRect(to, target, target, color);
+    }
+}
+
+}  // namespace
+
+void PendingDrawing::Cut(Band& band, int left, int right, internal::PixelBuffer* write) {
+    std::vector<Span>& spans = band.spans;
+    // Spans are sorted and disjoint: the ones meeting [left, right) are consecutive.
+    auto first = std::lower_bound(spans.begin(), spans.end(), left,
+                                  [](const Span& s, int x) { return s.right <= x; });
+    auto last = first;
+    while (last != spans.end() && last->left < right) ++last;
+    if (first == last) return;
+    std::vector<Span> kept;
+    for (auto s = first; s != last; ++s) {
+        if (write != nullptr) {
+            const RECT part{std::max(s->left, left), band.top, std::min(s->right, right), band.bottom};
+            PaintSpan(*write, part, 0, 0, part, s->color, s->text.get());
+        }
+        if (s->left < left) kept.push_back(Span{s->left, left, s->color, s->text});
+        if (s->right > right) kept.push_back(Span{right, s->right, s->color, s->text});
+    }
+    spanCount_ = spanCount_ - static_cast<std::size_t>(last - first) + kept.size();
+    const auto at = spans.erase(first, last);
+    spans.insert(at, kept.begin(), kept.end());
+}
+
+void PendingDrawing::Record(const RECT& r, Span span) {
+    // The top first: splitting at the bottom inserts behind it and leaves its index alone.
+    const std::size_t top = SplitAt(r.top);
+    const std::size_t bottom = SplitAt(r.bottom);
+    for (std::size_t i = top; i < bottom; ++i) {
+        Band& band = bands_[i];
+        Cut(band, r.left, r.right, nullptr);
+        const auto at = std::lower_bound(band.spans.begin(), band.spans.end(), r.left,
+                                         [](const Span& s, int x) { return s.left < x; });
+        band.spans.insert(at, span);
+        ++spanCount_;
+        overfull_ = overfull_ || band.spans.size() > MAX_SPANS;
+    }
+}
+
+void PendingDrawing::Fill(const RECT& rect, std::uint32_t color) {
+    const RECT r = Clipped(rect);
+    if (r.left < r.right && r.top < r.bottom) Record(r, Span{r.left, r.right, color, nullptr});
+}
+
+bool PendingDrawing::Text(const RECT& rect, const std::shared_ptr<const TextRun>& run, const std::uint32_t* paper) {
+    const RECT r = Clipped(rect);
+    if (r.left >= r.right || r.top >= r.bottom) return true;
+    std::uint32_t color = paper != nullptr ? *paper : 0;
+    if (paper == nullptr) {
+        // A transparent line is recorded only over one colour still waiting to be written.
+        bool first = true;
+        for (std::size_t i = BandAt(r.top); i < bands_.size() && bands_[i].top < r.bottom; ++i) {
+            const std::vector<Span>& spans = bands_[i].spans;
+            const auto s = std::lower_bound(spans.begin(), spans.end(), r.left,
+                                            [](const Span& span, int x) { return span.right <= x; });
+            if (s == spans.end() || s->left > r.left || s->right < r.right || s->text != nullptr ||
+                (!first && s->color != color))
+                return false;
+            color = s->color;
+            first = false;
+        }
+    }
+    Record(r, Span{r.left, r.right, color, run});
+    return true;
+}
+
+void PendingDrawing::Reveal(internal::PixelBuffer& pixels, const RECT& rect) {
+    const RECT r = Clipped(rect);
+    if (r.left >= r.right || r.top >= r.bottom || Empty()) return;
+    for (std::size_t i = BandAt(r.top); i < bands_.size() && bands_[i].top < r.bottom; ++i) {
+        const std::vector<Span>& spans = bands_[i].spans;
+        const bool meets = std::any_of(spans.begin(), spans.end(),
+                                       [&](const Span& s) { return s.left < r.right && s.right > r.left; });
+        if (!meets) continue;
+        // Only the rows inside the rectangle are written; the band's others stay pending.
+        if (bands_[i].top < r.top) i = SplitAt(r.top);
+        if (bands_[i].bottom > r.bottom) SplitAt(r.bottom);
+        Cut(bands_[i], r.left, r.right, &pixels);
+    }
+}
+
+void PendingDrawing::RevealAll(internal::PixelBuffer& pixels) {
+    for (const Band& band : bands_) {
+        for (const Span& s : band.spans) {
+            const RECT part{s.left, band.top, s.right, band.bottom};
+            PaintSpan(pixels, part, 0, 0, part, s.color, s.text.get());
+        }
+    }
+    bands_.resize(std::min<std::size_t>(bands_.size(), 1));
+    if (!bands_.empty()) bands_.front() = Band{0, height_, {}};
+    spanCount_ = 0;
+}
+
+void PendingDrawing::CopyTo(const internal::PixelBuffer& pixels, const RECT& from, internal::PixelBuffer& to,
+                            POINT at, const RECT& clip) const {
+    const int dx = at.x - from.left;
+    const int dy = at.y - from.top;
+    const RECT bounds{0, 0, to.width, to.height};
+    const RECT target = raster::Intersect(raster::Intersect(Offset(Clipped(from), dx, dy), clip), bounds);
+    if (raster::IsEmpty(target)) return;
+    const RECT source = Offset(target, -dx, -dy);
+    // Rows [first, first + count) of the source block, band by band, span by span; what is
+    // not pending between the spans is copied from the written pixels.
+    const auto copyRows = [&](std::size_t first, std::size_t count) {
+        const int top = source.top + static_cast<int>(first);
+        const int bottom = top + static_cast<int>(count);
+        for (std::size_t i = BandAt(top); i < bands_.size() && bands_[i].top < bottom; ++i) {
+            const Band& band = bands_[i];
+            const int rowsTop = std::max(band.top, top);
+            const int rowsBottom = std::min(band.bottom, bottom);
+            int x = source.left;
+            const auto copyUpTo = [&](int end) {
+                if (end <= x) return;
+                host::CopyPixelRows(to.Row(rowsTop + dy) + x + dx, static_cast<std::size_t>(to.width),
+                                    pixels.Row(rowsTop) + x, static_cast<std::size_t>(pixels.width),
+                                    static_cast<std::size_t>(end - x), static_cast<std::size_t>(rowsBottom - rowsTop));
+                x = end;
+            };
+            for (const Span& s : band.spans) {
+                if (s.right <= x) continue;
+                if (s.left >= source.right) break;
+                copyUpTo(std::min<int>(s.left, source.right));
+                const int right = std::min<int>(s.right, source.right);
+                PaintSpan(to, RECT{x, rowsTop, right, rowsBottom}, dx, dy, target, s.color, s.text.get());
+                x = right;
+            }
+            copyUpTo(source.right);
+        }
+    };
+    const auto width = static_cast<std::size_t>(target.right - target.left);
+    const auto rows = static_cast<std::size_t>(target.bottom - target.top);
+    host::ForPixelRows(width * rows * sizeof(std::uint32_t), rows, copyRows);
+}
+
+}  // namespace win::gdi

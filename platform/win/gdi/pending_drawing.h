@@ -1,0 +1,89 @@
+// Drawing on a memory bitmap that is recorded instead of written: solid fills, and lines of
+// text that cover their cells. An off-screen paint fills its whole bitmap, then each column,
+// then draws text over them; written at once, most pixels would be written two or three
+// times and read back from memory in between. Recorded, each pixel is written once, in its
+// final colour, when a call reads it or draws over it in a way that is not recorded, or when
+// the bitmap is copied out, which then writes the copy's pixels straight from the record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/win/gdi/raster.h"
+#include "platform/win/internal/surface.h"
+#include "platform/win/types.h"
+
+namespace win::gdi {
+
+// A line of glyphs drawn with a background: every pixel of its cells is written.
+struct TextRun {
+    int x = 0;  // the line's top-left, in the bitmap
+    int y = 0;
+    int height = 0;
+    std::vector<raster::BitMask> masks;  // the glyphs' masks (compiled-in font data)
+    std::uint32_t ink = 0;
+};
+
+class PendingDrawing {
+public:
+    // A bitmap of `width` x `height` pixels, all of them `color`, none written yet.
+    PendingDrawing(int width, int height, std::uint32_t color);
+
+    // Records a fill of `rect` (clipped to the bitmap), whatever was pending or written there
+    // before.
+    void Fill(const RECT& rect, std::uint32_t color);
+    // Records the part `rect` of a line of text on `paper`; with no paper (a transparent
+    // background), only where all of `rect` waits for one colour, which becomes the paper.
+    // False when nothing was recorded: the caller reveals the rectangle and draws.
+    bool Text(const RECT& rect, const std::shared_ptr<const TextRun>& run, const std::uint32_t* paper);
+    // The record has grown so large that writing costs less than keeping it: the owner
+    // writes it all (RevealAll) and records no more.
+    bool Overfull() const { return overfull_; }
+    // Writes what is pending inside `rect` into `pixels`.
+    void Reveal(internal::PixelBuffer& pixels, const RECT& rect);
+    void RevealAll(internal::PixelBuffer& pixels);
+    // Copies the block `from` of the bitmap whose written pixels are `pixels` to `to` at
+    // `at`, within `clip` of `to`: what is pending is drawn there, not in the bitmap, which
+    // keeps its record. The rows go to a few threads at once for a large block.
+    void CopyTo(const internal::PixelBuffer& pixels, const RECT& from, internal::PixelBuffer& to, POINT at,
+                const RECT& clip) const;
+    // Nothing is pending: the pixels are the picture.
+    bool Empty() const { return spanCount_ == 0; }
+
+private:
+    // Pixels [left, right) of each row of a band, waiting for `color`, or for a line of text
+    // on that paper.
+    struct Span {
+        int left = 0;
+        int right = 0;
+        std::uint32_t color = 0;
+        std::shared_ptr<const TextRun> text;
+    };
+    // Rows [top, bottom) with the same spans, sorted and disjoint. The bands cover the bitmap.
+    struct Band {
+        int top = 0;
+        int bottom = 0;
+        std::vector<Span> spans;
+    };
+
+    // The index of the band holding row y.
+    std::size_t BandAt(int y) const;
+    // Makes row y the top of a band (y inside the bitmap); returns that band's index, or the
+    // number of bands for the bitmap's bottom.
+    std::size_t SplitAt(int y);
+    // Takes [left, right) out of a band's spans; with `write`, writes it into `pixels` first.
+    void Cut(Band& band, int left, int right, internal::PixelBuffer* write);
+    // Records `span` over the rectangle `r`.
+    void Record(const RECT& r, Span span);
+    RECT Clipped(const RECT& rect) const;
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Band> bands_;
+    std::size_t spanCount_ = 0;
+    bool overfull_ = false;
+};
+
+}  // namespace win::gdi
