@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -132,10 +133,16 @@ namespace {
 
 using detail::Store;
 
-// A memory file of `size` zero bytes mapped shared; null when none can be made.
+// A memory file of `size` zero bytes mapped shared; null when the system offers none. Its
+// pages are allocated here, so that a block the memory cannot hold is refused at once
+// (std::bad_alloc) rather than failing when it is written.
 std::shared_ptr<Store> FileStore(std::size_t size) {
     Descriptor fd(::memfd_create("corvane-bytes", MFD_CLOEXEC));
-    if (fd.Get() < 0 || ::ftruncate(fd.Get(), static_cast<off_t>(size)) != 0) return nullptr;
+    if (fd.Get() < 0) return nullptr;
+    if (::fallocate(fd.Get(), 0, 0, static_cast<off_t>(size)) != 0) {
+        if (errno == ENOSPC || errno == ENOMEM || errno == EFBIG) throw std::bad_alloc();
+        return nullptr;
+    }
     Mapping mapping = Map(fd.Get(), size, MAP_SHARED);
     if (!mapping) return nullptr;
     auto store = std::make_shared<Store>();

@@ -65,8 +65,7 @@ public:
     ByteBuffer& operator=(ByteBuffer&&) noexcept = default;
     ~ByteBuffer();
 
-    // `size` zero bytes; a memory file's are zero without being written. Throws
-    // std::bad_alloc when there is no memory for them.
+    // `size` zero bytes. Throws std::bad_alloc when there is no memory for them.
     static ByteBuffer Zeroed(std::size_t size);
     static ByteBuffer CopyOf(std::span<const std::uint8_t> bytes);
     // A writable copy of shared bytes. The bytes of a memory file are mapped copy-on-write:
