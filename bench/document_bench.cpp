@@ -204,7 +204,9 @@ double MeasureOpenPeak(const std::filesystem::path& file, std::uint64_t bytes, s
         double peak = -1;
         {
             AppRig rig;
-            if (rig.Start() && ResetPeak()) {
+            // Free memory the allocator still holds goes back to the system first: a block
+            // reusing it would otherwise not show in the resident size.
+            if (rig.Start() && malloc_trim(0) >= 0 && ResetPeak()) {
                 const std::uint64_t before = ResidentBytes();
                 rig.App().OpenDocumentFile(file.c_str());
                 win::PumpPending();
