@@ -124,6 +124,7 @@ struct Store {
     }
 
     std::uint8_t* Data() { return mapping ? mapping.Address() : heap.data(); }
+    const std::uint8_t* Data() const { return mapping ? mapping.Address() : heap.data(); }
     bool IsFile() const { return file.Get() >= 0; }
 };
 
@@ -173,8 +174,7 @@ SharedBytes::SharedBytes(std::initializer_list<std::uint8_t> bytes)
 
 SharedBytes::SharedBytes(std::shared_ptr<const Store> store, std::size_t size)
     : store_(std::move(store)), size_(size) {
-    // The store is only read through here; Data() is non-const for the writing owner.
-    data_ = size_ > 0 ? const_cast<Store&>(*store_).Data() : nullptr;
+    data_ = size_ > 0 ? store_->Data() : nullptr;
 }
 
 SharedBytes SharedBytes::CopyOf(std::span<const std::uint8_t> bytes) {
