@@ -37,11 +37,22 @@ enum class SurfaceKind {
     Popup,   // a popup menu or drop-down: no decoration, placed at a screen point
 };
 
+// One size of a surface's icon: `pixels` hold 0xAARRGGBB, rows top first, each pixel either
+// opaque (alpha 0xFF) or fully transparent (alpha 0).
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
 struct SurfaceParams {
     SurfaceKind kind = SurfaceKind::Normal;
     SurfaceId owner = NO_SURFACE;
     std::string title;
     Rect screenRect;  // outer rectangle in screen coordinates
+    // What the desktop shows for the window (title bar, task list), in each size it has;
+    // empty for none. A host may ignore it.
+    std::vector<IconImage> icon;
 };
 
 enum class MouseButton { Left, Right, Middle };

@@ -1,6 +1,10 @@
 // The main frame's View-menu commands: check marks kept on the menu bar and the control's
 // options changed to match, as the user sees them in the control's pixels.
+#include <algorithm>
+
 #include "platform/afx/ids.h"
+#include "platform/win/desktop.h"
+#include "platform/win/resource.h"
 #include "resources/resource_ids.h"
 #include "tests/app/app_fixture.h"
 
@@ -23,6 +27,31 @@ TEST_F(AppTest, StartsWithTheMenuMarksOfTheResource) {
                     ID_VIEW_ROW_128, ID_VIEW_ROW_AUTO, ID_VIEW_READONLY}) {
         EXPECT_FALSE(Checked(id)) << id;
     }
+}
+
+// The desktop shows the frame's icon, the program's icon 128, in both of its sizes.
+TEST_F(AppTest, TheMainWindowCarriesTheProgramsIcon) {
+    ASSERT_TRUE(Start());
+    const host::HeadlessHost::SurfaceRecord* surface = host.Surface(win::SurfaceOf(Frame()->m_hWnd));
+    ASSERT_NE(surface, nullptr);
+    const win::IconResource* icon = win::FindIconResource(IDR_MAINFRAME);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(surface->params.icon.size(), icon->images.size());
+    for (const host::IconImage& picture : surface->params.icon) {
+        const auto same = std::find_if(icon->images.begin(), icon->images.end(),
+                                       [&](const win::IconImageResource& i) { return i.width == picture.width; });
+        ASSERT_NE(same, icon->images.end()) << picture.width;
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+            const std::uint32_t p = picture.pixels[i];
+            if (same->mask[i] != 0) {
+                ASSERT_EQ(p >> 24, 0u) << "pixel " << i << " should be transparent";
+            } else {
+                const COLORREF c = same->palette.at(same->pixels[i]);
+                ASSERT_EQ(p, 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c)) << i;
+            }
+        }
+    }
+    EXPECT_GT(surface->params.icon.front().width, surface->params.icon.back().width);  // largest first
 }
 
 TEST_F(AppTest, AddressLengthCommandsMoveTheMarkAndTheColumnWidth) {

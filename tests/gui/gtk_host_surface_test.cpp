@@ -34,6 +34,38 @@ TEST_F(SurfaceTest, PresentedPixelsAppearOnTheDisplayExactly) {
     EXPECT_EQ(WaitForScreen(100, 80, w, h, pixels), pixels);
 }
 
+// The icon given with a surface becomes its window's icon list, every size with its colours
+// and its transparent pixels.
+TEST_F(SurfaceTest, TheIconGivenWithASurfaceIsItsWindowsIcon) {
+    host::SurfaceParams params;
+    params.title = "with icon";
+    params.screenRect = Rect{60, 60, 260, 160};
+    for (const int size : {32, 16}) {
+        host::IconImage image{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size, 0xFF102030u)};
+        image.pixels[0] = 0;  // a transparent corner
+        params.icon.push_back(std::move(image));
+    }
+    host->CreateSurface(params);
+    GtkWindow* window = nullptr;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* l = toplevels; l != nullptr; l = l->next) {
+        const gchar* title = gtk_window_get_title(GTK_WINDOW(l->data));
+        if (title != nullptr && std::string(title) == "with icon") window = GTK_WINDOW(l->data);
+    }
+    g_list_free(toplevels);
+    ASSERT_NE(window, nullptr);
+    GList* icons = gtk_window_get_icon_list(window);
+    ASSERT_EQ(g_list_length(icons), 2u);
+    GdkPixbuf* big = GDK_PIXBUF(icons->data);
+    EXPECT_EQ(gdk_pixbuf_get_width(big), 32);
+    const guchar* p = gdk_pixbuf_get_pixels(big);
+    EXPECT_EQ(p[3], 0);  // transparent
+    const guchar* q = p + 4 * 5;
+    EXPECT_EQ((std::vector<int>{q[0], q[1], q[2], q[3]}), (std::vector<int>{0x10, 0x20, 0x30, 0xFF}));
+    EXPECT_EQ(gdk_pixbuf_get_width(GDK_PIXBUF(icons->next->data)), 16);
+    g_list_free(icons);
+}
+
 TEST_F(SurfaceTest, OnlyTheDirtyRectangleIsTakenFromAPresent) {
     const int w = 40, h = 30;
     const auto surface = MakeSurface(SurfaceKind::Normal, Rect{200, 150, 200 + w, 150 + h}, "dirty");

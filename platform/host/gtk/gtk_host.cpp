@@ -104,6 +104,38 @@ GtkHost::~GtkHost() {
     g_signal_handler_disconnect(display_, closedHandler_);
 }
 
+namespace {
+
+// The window manager's icon for a window, one picture per size.
+void SetIcon(GtkWindow* window, const std::vector<IconImage>& icon) {
+    GList* pictures = nullptr;
+    for (const IconImage& image : icon) {
+        if (image.width <= 0 || image.height <= 0 ||
+            image.pixels.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+            continue;
+        GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height);
+        if (picture == nullptr) continue;
+        guchar* rows = gdk_pixbuf_get_pixels(picture);
+        const int stride = gdk_pixbuf_get_rowstride(picture);
+        for (int y = 0; y < image.height; ++y) {
+            guchar* out = rows + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < image.width; ++x, out += 4) {
+                const std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * image.width + x];
+                out[0] = static_cast<guchar>(p >> 16);
+                out[1] = static_cast<guchar>(p >> 8);
+                out[2] = static_cast<guchar>(p);
+                out[3] = static_cast<guchar>(p >> 24);
+            }
+        }
+        pictures = g_list_append(pictures, picture);
+    }
+    if (pictures == nullptr) return;
+    gtk_window_set_icon_list(window, pictures);
+    g_list_free_full(pictures, g_object_unref);
+}
+
+}  // namespace
+
 SurfaceId GtkHost::CreateSurface(const SurfaceParams& params) {
     auto owned = std::make_unique<GtkSurface>();
     GtkSurface& s = *owned;
@@ -117,6 +149,7 @@ SurfaceId GtkHost::CreateSurface(const SurfaceParams& params) {
     s.window = gtk_window_new(params.kind == SurfaceKind::Popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(s.window);
     gtk_window_set_title(window, params.title.c_str());
+    SetIcon(window, params.icon);
     if (GtkSurface* owner = Find(params.owner); owner != nullptr) {
         gtk_window_set_transient_for(window, GTK_WINDOW(owner->window));
     }

@@ -5,6 +5,7 @@
 #include "platform/win/desktop.h"
 #include "platform/win/input.h"
 #include "platform/win/internal/extension.h"
+#include "platform/win/internal/icon_pictures.h"
 #include "platform/win/internal/state.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -211,6 +212,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         params.owner = w.owner != nullptr ? win::SurfaceOf(w.owner) : host::NO_SURFACE;
         params.title = windowName != nullptr && !IS_INTRESOURCE(windowName) ? windowName : "";
         params.screenRect = host::Rect{w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
+        params.icon = IconPictures(w.cls->info.hIcon);
         w.surface = s.host->CreateSurface(params);
         ResizeSurfaceBuffer(w);
     }

@@ -6,6 +6,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/gdi/device.h"
 #include "platform/win/gdi/raster.h"
+#include "platform/win/internal/icon_pictures.h"
 #include "platform/win/metrics.h"
 #include "platform/win/resource.h"
 
@@ -129,3 +130,24 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT, 
 // Loaded icons are shared resources: destroying one leaves it usable, as for the platform's
 // shared icons.
 BOOL DestroyIcon(HICON icon) { return FindIcon(icon) != nullptr ? TRUE : FALSE; }
+
+std::vector<host::IconImage> win::internal::IconPictures(HICON handle) {
+    std::vector<host::IconImage> pictures;
+    const win::IconResource* icon = FindIcon(handle);
+    if (icon == nullptr) return pictures;
+    for (const win::IconImageResource& img : icon->images) {
+        const auto count = static_cast<std::size_t>(img.width) * static_cast<std::size_t>(std::max(img.height, 0));
+        if (img.width <= 0 || img.pixels.size() < count || img.mask.size() < count) continue;
+        host::IconImage picture{img.width, img.height, std::vector<std::uint32_t>(count, 0)};
+        for (std::size_t i = 0; i < count; ++i) {
+            if (img.mask[i] != 0) continue;  // transparent
+            // As drawn: an index past the palette is black.
+            const std::size_t index = img.pixels[i];
+            picture.pixels[i] = 0xFF000000u | raster::ToPixel(index < img.palette.size() ? img.palette[index] : 0);
+        }
+        pictures.push_back(std::move(picture));
+    }
+    std::stable_sort(pictures.begin(), pictures.end(),
+                     [](const host::IconImage& a, const host::IconImage& b) { return a.width > b.width; });
+    return pictures;
+}
