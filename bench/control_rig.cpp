@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/afx/module.h"
+
 namespace bench {
 
 namespace {
@@ -40,10 +42,7 @@ ControlRig::ControlRig(int clientWidth, int clientHeight)
 ControlRig::~ControlRig() {
     control.reset();
     if (parent != nullptr && ::IsWindow(parent)) ::DestroyWindow(parent);
-    CWnd::DeleteTempMap();
-    CDC::DeleteTempMap();
-    CGdiObject::DeleteTempMap();
-    CMenu::DeleteTempMap();
+    AfxDeleteTempMaps();
     desktop.reset();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control/CorvaneBase.h"
+#include "platform/afx/module.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/win/desktop.h"
@@ -64,10 +65,7 @@ public:
     ~GuardedControl() {
         control.reset();
         if (::IsWindow(parent)) ::DestroyWindow(parent);
-        CWnd::DeleteTempMap();
-        CDC::DeleteTempMap();
-        CGdiObject::DeleteTempMap();
-        CMenu::DeleteTempMap();
+        AfxDeleteTempMaps();
         desktop.reset();
     }
 

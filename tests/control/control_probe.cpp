@@ -2,9 +2,7 @@
 
 #include <numeric>
 
-#include "platform/afx/dc.h"
-#include "platform/afx/gdiobj.h"
-#include "platform/afx/menu.h"
+#include "platform/afx/module.h"
 #include "platform/afx/wnd.h"
 
 namespace controltest {
@@ -44,10 +42,7 @@ ControlTest::~ControlTest() {
     if (parent != nullptr && ::IsWindow(parent)) {
         ::DestroyWindow(parent);
     }
-    CWnd::DeleteTempMap();
-    CDC::DeleteTempMap();
-    CGdiObject::DeleteTempMap();
-    CMenu::DeleteTempMap();
+    AfxDeleteTempMaps();
     desktop.reset();
 }
 

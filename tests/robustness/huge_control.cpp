@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/afx/module.h"
+
 namespace robustness {
 
 namespace {
@@ -15,10 +17,7 @@ LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 HugeControlTest::~HugeControlTest() {
     control.reset();
     if (parent != nullptr && ::IsWindow(parent)) ::DestroyWindow(parent);
-    CWnd::DeleteTempMap();
-    CDC::DeleteTempMap();
-    CGdiObject::DeleteTempMap();
-    CMenu::DeleteTempMap();
+    AfxDeleteTempMaps();
     desktop.reset();
     if (bytes != nullptr) ::munmap(bytes, mapped);
 }
