@@ -135,7 +135,7 @@ private:
 }  // namespace
 
 void ForPixelRows(std::size_t bytes, std::size_t rows, const std::function<void(std::size_t, std::size_t)>& work) {
-    if (bytes >= SHARED_BYTES) {
+    if (bytes >= THREADED_BYTES) {
         RowWorkers::Get().Run(rows, work);
     } else {
         work(0, rows);

@@ -13,7 +13,7 @@
 namespace host {
 
 inline constexpr std::size_t STREAM_BYTES = std::size_t{1} << 20;
-inline constexpr std::size_t SHARED_BYTES = std::size_t{4} << 20;
+inline constexpr std::size_t THREADED_BYTES = std::size_t{4} << 20;
 
 // `height` rows of `width` pixels, rows `stride` pixels apart, all set to `color`.
 void FillPixelRows(std::uint32_t* dst, std::size_t stride, std::size_t width, std::size_t height,

@@ -198,16 +198,8 @@ ByteBuffer ByteBuffer::Zeroed(std::size_t size) {
 }
 
 ByteBuffer ByteBuffer::CopyOf(std::span<const std::uint8_t> bytes) {
-    ByteBuffer buffer;
-    if (bytes.empty()) return buffer;
-    if (bytes.size() >= FILE_BACKED_BYTES) buffer.store_ = FileStore(bytes.size());
-    if (buffer.store_ != nullptr) {
-        std::memcpy(buffer.store_->Data(), bytes.data(), bytes.size());
-    } else {
-        buffer.store_ = HeapStore(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    }
-    buffer.data_ = buffer.store_->Data();
-    buffer.size_ = bytes.size();
+    ByteBuffer buffer = Zeroed(bytes.size());
+    if (!bytes.empty()) std::memcpy(buffer.data(), bytes.data(), bytes.size());
     return buffer;
 }
 

@@ -27,9 +27,8 @@ HGLOBAL AllocGlobal(UINT flags, const BYTE* data, SIZE_T size) {
         return nullptr;
     }
     try {
-        // Given bytes are copied straight in, without zeroing the block first. Large blocks
-        // are memory files, whose pages are zero until written, and which the clipboard can
-        // hand to the host without a copy.
+        // Large blocks are memory files, which the clipboard can hand to the host without a
+        // copy.
         return AllocGlobal(flags, data != nullptr ? host::ByteBuffer::CopyOf({data, size})
                                                   : host::ByteBuffer::Zeroed(size));
     } catch (const std::bad_alloc&) {

@@ -62,8 +62,7 @@ void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextL
     const bool underlineAll = font.logFont.lfUnderline != 0;
     const bool lined = underlineAll || !line.underlined.empty() || font.logFont.lfStrikeOut;
     const RECT painted = raster::Intersect(RECT{x, y, x + advance, y + face.height}, clip);
-    if (!lined && d.Pending() != nullptr && !raster::IsEmpty(painted) &&
-        d.TextPending(painted, run, opaque ? &paper : nullptr)) {
+    if (!lined && !raster::IsEmpty(painted) && d.TextPending(painted, run, opaque ? &paper : nullptr)) {
         d.Touch(cells);
         return;
     }
