@@ -16,6 +16,9 @@
 namespace host {
 namespace {
 
+// What the stream's word reading skips (the "C" locale's white space).
+constexpr const char* BLANKS = " \t\n\v\f\r";
+
 std::string Upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
@@ -211,14 +214,16 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
     while (std::getline(in, raw)) {
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        const std::size_t start = raw.find_first_not_of(" \t");
+        // Words are split where the stream splits them, so a line of only blanks of any kind
+        // (a form feed, a vertical tab) has no command and is skipped like an empty one.
+        const std::size_t start = raw.find_first_not_of(BLANKS);
         if (start == std::string::npos || raw[start] == '#') continue;
         ScriptLine line;
         line.number = number;
         std::istringstream words(raw.substr(start));
         std::string word;
         while (words >> word) line.words.push_back(word);
-        const std::size_t afterCommand = raw.find_first_of(" \t", start);
+        const std::size_t afterCommand = raw.find_first_of(BLANKS, start);
         if (afterCommand != std::string::npos) {
             line.rest = raw.substr(afterCommand + 1);
         }

@@ -63,6 +63,12 @@ TEST(HeadlessScript, ParsesCommandsAndNamesTheFaultyLine) {
     ASSERT_EQ(ok->lines.size(), 4u);
     EXPECT_EQ(ok->lines[1].rest, "Hello world");
     EXPECT_EQ(ok->lines[2].number, 5);
+    // Any white space separates words and a line of nothing else is blank.
+    const auto blanks = host::ParseScript("\v\f \r\ntype\va b\n", error);
+    ASSERT_TRUE(blanks.has_value()) << error;
+    ASSERT_EQ(blanks->lines.size(), 1u);
+    EXPECT_EQ(blanks->lines[0].number, 2);
+    EXPECT_EQ(blanks->lines[0].rest, "a b");
     struct Bad {
         const char* text;
         const char* message;
