@@ -1,6 +1,7 @@
 // Fuzz target: the headless script parser on any text, and the scripts it accepts played
 // into a bare window (commands that write files or answer file dialogs are left out, long
-// waits are cut). A parsed script numbers its lines in order and every line has a command.
+// waits, long drags and huge windows are cut). A parsed script numbers its lines in order
+// and every line has a command.
 #pragma once
 
 #include <cstdlib>
@@ -21,6 +22,11 @@ inline bool SafeToPlay(const host::ScriptLine& line) {
         return false;
     }
     if (command == "drag" && line.words.size() > 5 && std::strtoull(line.words[5].c_str(), nullptr, 10) > 64) {
+        return false;
+    }
+    // A window larger than any screen only measures the allocator.
+    if (command == "resize" && (std::strtoll(line.words[1].c_str(), nullptr, 10) > 4096 ||
+                                std::strtoll(line.words[2].c_str(), nullptr, 10) > 4096)) {
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,63 @@ TEST(RasterMask, LineOfMasksPaintsItsCellsInsideAnyClip) {
             }
             EXPECT_EQ(Picture(b), expected) << (opaque ? "opaque" : "transparent") << ", x " << c.x
                                             << ", clip " << c.clip.left << ".." << c.clip.right;
+        }
+    }
+}
+
+// Lines as text makes them: mostly 8-column glyphs of one byte a row, some shorter than the
+// cell or without bits, mixed with narrower and wider ones, short and long, clipped or not.
+// Every pixel is checked against the masks' bits.
+TEST(RasterMask, LongLinesMatchTheirBitsWhateverTheirLength) {
+    constexpr int CELL_HEIGHT = 13;
+    struct LineCase {
+        int cells;
+        int x;
+        RECT clip;
+    };
+    const LineCase cases[] = {
+        {6, 0, RECT{-100, -100, 5000, 100}},    // a short line
+        {40, 3, RECT{-100, -100, 5000, 100}},   // a line of hex digits
+        {40, -20, RECT{11, 2, 301, 9}},         // clipped mid-cell and mid-mask on all sides
+        {300, 0, RECT{-100, -100, 5000, 100}},  // a line as wide as a large window
+        {300, 5, RECT{1000, 0, 2201, 1}},       // one row of it
+    };
+    std::mt19937 random(7);
+    for (const LineCase& c : cases) {
+        std::vector<std::vector<std::uint8_t>> bits(static_cast<std::size_t>(c.cells));
+        std::vector<raster::BitMask> masks;
+        for (int i = 0; i < c.cells; ++i) {
+            const int width = i % 17 == 5 ? 5 : i % 23 == 7 ? 12 : 8;
+            const int height = i % 11 == 3 ? 9 : CELL_HEIGHT;
+            const int stride = (width + 7) / 8;
+            std::vector<std::uint8_t>& b = bits[static_cast<std::size_t>(i)];
+            for (int k = 0; k < height * stride; ++k) b.push_back(static_cast<std::uint8_t>(random()));
+            masks.push_back(raster::BitMask{i % 13 == 4 ? nullptr : b.data(), width, height, stride});
+        }
+        int width = c.x;
+        for (const raster::BitMask& m : masks) width += m.width;
+        for (const bool opaque : {false, true}) {
+            PixelBuffer b;
+            b.Resize(width + 4, CELL_HEIGHT + 1);
+            const raster::Pixel paper = PAPER;
+            raster::BlitMaskRun(b, c.clip, c.x, 0, CELL_HEIGHT, masks, INK, opaque ? &paper : nullptr);
+            std::vector<std::string> expected(static_cast<std::size_t>(b.height), std::string(static_cast<std::size_t>(b.width), '?'));
+            int left = c.x;
+            for (const raster::BitMask& m : masks) {
+                for (int my = 0; my < CELL_HEIGHT; ++my) {
+                    for (int mx = 0; mx < m.width; ++mx) {
+                        const int px = left + mx;
+                        const bool inClip = px >= c.clip.left && px < c.clip.right && my >= c.clip.top &&
+                                            my < c.clip.bottom && px >= 0 && px < b.width;
+                        const bool set = m.bits != nullptr && my < m.height &&
+                                         ((m.bits[my * m.stride + mx / 8] << (mx % 8)) & 0x80) != 0;
+                        if (inClip && (opaque || set)) expected[static_cast<std::size_t>(my)][static_cast<std::size_t>(px)] = set ? '#' : '.';
+                    }
+                }
+                left += m.width;
+            }
+            EXPECT_EQ(Picture(b), expected) << (opaque ? "opaque" : "transparent") << ", " << c.cells
+                                            << " cells from x " << c.x << ", clip " << c.clip.left << ".." << c.clip.right;
         }
     }
 }
