@@ -1,7 +1,8 @@
 // Headless scripts: the input a user would give, one event per line, for running the whole
 // program without a display (`corvanectrl --headless --script FILE`).
 //
-// Format. Blank lines and lines starting with '#' are ignored; words are separated by spaces.
+// Format. Lines of only white space and lines starting with '#' are ignored; words are
+// separated by white space (spaces, tabs, form feeds).
 // Coordinates are pixels of the active window's surface (its top-left pixel is 0 0); a point
 // where a popup menu or another window lies over it reaches that window, as on a screen. Times
 // are milliseconds of the virtual clock.
