@@ -1,5 +1,7 @@
 #include "bench/bench_support.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/statvfs.h>
@@ -158,9 +160,17 @@ std::map<std::string, Figure>& Figures() {
     return figures;
 }
 
+double Figure::Seconds() const {
+    if (seconds.empty()) return 0;
+    std::vector<double> sorted = seconds;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t middle = sorted.size() / 2;
+    return sorted.size() % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
 void RecordValue(const std::string& name, double value) {
     Figure& f = Figures()[name];
-    f.value = value;
+    f.value = f.hasValue ? std::max(f.value, value) : value;
     f.hasValue = true;
 }
 

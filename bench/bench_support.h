@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -64,11 +65,13 @@ void RecordValue(const std::string& name, double value);
 void RecordSkip(const std::string& name, const std::string& reason);
 
 struct Figure {
-    double seconds = 0;   // real time per iteration
-    double value = 0;     // a recorded value
-    bool hasTime = false;
+    std::vector<double> seconds;  // real time per iteration, one entry per repetition
+    double value = 0;             // a recorded value: the largest of the repetitions
     bool hasValue = false;
-    std::string skipped;  // reason, when the case did not run
+    std::string skipped;          // reason, when the case did not run
+
+    // The median repetition: one disturbed run on a shared machine does not move it.
+    double Seconds() const;
 };
 std::map<std::string, Figure>& Figures();
 

@@ -26,13 +26,13 @@ public:
                 f.skipped = run.error_message;
                 continue;
             }
-            f.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            f.hasTime = true;
+            f.seconds.push_back(run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
         }
     }
 };
 
 constexpr double FRAME_60HZ = 1.0 / 60.0;
+constexpr int REPETITIONS = 5;
 
 struct Row {
     std::string figure;     // benchmark name, or a label for a value
@@ -67,11 +67,11 @@ bool Lookup(const std::string& name, bool bytes, double& value, std::string& why
         why = it->second.skipped;
         return false;
     }
-    if (bytes ? !it->second.hasValue : !it->second.hasTime) {
+    if (bytes ? !it->second.hasValue : it->second.seconds.empty()) {
         why = "not run";
         return false;
     }
-    value = bytes ? it->second.value : it->second.seconds;
+    value = bytes ? it->second.value : it->second.Seconds();
     return true;
 }
 
@@ -114,8 +114,17 @@ int PrintSummary(const std::vector<Row>& rows) {
 
 int main(int argc, char** argv) {
     using namespace bench;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Every case runs REPETITIONS times, the repetitions of all cases shuffled together, so
+    // that a figure and its reference share the machine's quiet and busy moments; the summary
+    // takes each one's median. Flags given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(REPETITIONS);
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions.data(), interleaving.data()});
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     std::printf("Large files go to %s (%.1f GiB free there, %.1f GiB of memory available).\n",
                 ScratchDir().c_str(), static_cast<double>(AvailableDisk()) / GiB,
                 static_cast<double>(AvailableMemory()) / GiB);
@@ -149,8 +158,9 @@ int main(int argc, char** argv) {
         {"peak_memory/1MiB", "", 1.0 * MiB, "N = 1 MiB", memoryLimit1M, true},
         {"peak_memory/1GiB", "", 1.0 * GiB, "N = 1 GiB", memoryLimit1G, true},
     });
-    std::printf("\nRatios are figure / reference (times, or bytes for memory). The copy's target "
-                "(at least half the speed of\nthe plain dump loop) is a time ratio of at most 2; "
-                "peak memory may exceed N by 64 MiB.\n%d target(s) missed.\n", missed);
+    std::printf("\nRatios are figure / reference (times, or bytes for memory). Times are the median of each case's\n"
+                "repetitions (the largest value for memory), run interleaved with the others. The copy's target\n"
+                "(at least half the speed of the plain dump loop) is a time ratio of at most 2; peak memory may\n"
+                "exceed N by 64 MiB.\n%d target(s) missed.\n", missed);
     return 0;
 }
