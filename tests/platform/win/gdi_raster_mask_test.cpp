@@ -34,6 +34,11 @@ std::vector<std::string> Picture(const PixelBuffer& b) {
     return rows;
 }
 
+// Whether pixel (x, y) is inside `clip` and inside a buffer `width` pixels wide.
+bool Painted(const RECT& clip, int x, int y, int width) {
+    return x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom && x >= 0 && x < width;
+}
+
 struct MaskCase {
     int x;
     RECT clip;
@@ -57,9 +62,7 @@ TEST(RasterMask, WideMaskMatchesItsBitsInsideAnyClip) {
         for (int my = 0; my < 2; ++my) {
             for (int mx = 0; mx < 12; ++mx) {
                 const int px = c.x + mx;
-                const bool inClip = px >= c.clip.left && px < c.clip.right && my >= c.clip.top &&
-                                    my < c.clip.bottom && px >= 0 && px < 16;
-                if (inClip && MASK[my][mx] == '#') expected[my][px] = '#';
+                if (Painted(c.clip, px, my, 16) && MASK[my][mx] == '#') expected[my][px] = '#';
             }
         }
         EXPECT_EQ(Picture(b), expected) << "x " << c.x << ", clip " << c.clip.left << ".."
@@ -91,9 +94,7 @@ TEST(RasterMask, LineOfMasksPaintsItsCellsInsideAnyClip) {
             for (int my = 0; my < 2; ++my) {
                 for (int mx = 0; mx < 15; ++mx) {
                     const int px = c.x + mx;
-                    const bool inClip = px >= c.clip.left && px < c.clip.right && my >= c.clip.top &&
-                                        my < c.clip.bottom && px >= 0 && px < 20;
-                    if (inClip && (opaque || line[my][mx] == '#')) expected[my][px] = line[my][mx];
+                    if (Painted(c.clip, px, my, 20) && (opaque || line[my][mx] == '#')) expected[my][px] = line[my][mx];
                 }
             }
             EXPECT_EQ(Picture(b), expected) << (opaque ? "opaque" : "transparent") << ", x " << c.x
@@ -144,11 +145,9 @@ TEST(RasterMask, LongLinesMatchTheirBitsWhateverTheirLength) {
                 for (int my = 0; my < CELL_HEIGHT; ++my) {
                     for (int mx = 0; mx < m.width; ++mx) {
                         const int px = left + mx;
-                        const bool inClip = px >= c.clip.left && px < c.clip.right && my >= c.clip.top &&
-                                            my < c.clip.bottom && px >= 0 && px < b.width;
                         const bool set = m.bits != nullptr && my < m.height &&
                                          ((m.bits[my * m.stride + mx / 8] << (mx % 8)) & 0x80) != 0;
-                        if (inClip && (opaque || set)) expected[static_cast<std::size_t>(my)][static_cast<std::size_t>(px)] = set ? '#' : '.';
+                        if (Painted(c.clip, px, my, b.width) && (opaque || set)) expected[static_cast<std::size_t>(my)][static_cast<std::size_t>(px)] = set ? '#' : '.';
                     }
                 }
                 left += m.width;
