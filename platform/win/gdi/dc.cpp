@@ -52,8 +52,7 @@ bool Device::TextPending(const RECT& bufferRect, const std::shared_ptr<const Tex
     if (raster::IsEmpty(c)) return true;  // nothing to draw
     PendingDrawing& pending = *pendingBitmap->pending;
     if (!pending.Text(c, run, paper)) {
-        pending.Reveal(pendingBitmap->pixels, c);
-        if (pending.Empty()) pendingBitmap->pending.reset();
+        Reveal(c);
         return false;
     }
     if (pending.Overfull()) WritePending(*pendingBitmap);
