@@ -56,6 +56,15 @@ std::vector<POINT> ToBuffer(const Device& d, const POINT* points, int count) {
     return out;
 }
 
+// Beyond this many rectangles a polygon's fill costs more to record than to write.
+constexpr std::size_t MAX_RECORDED_RECTS = 64;
+
+// Fills rectangles in buffer coordinates, in order, recorded while the bitmap records.
+void FillRects(const Device& d, const std::vector<RECT>& rects, raster::Pixel color) {
+    for (const RECT& r : rects)
+        if (!d.FillPending(r, color)) raster::FillRect(*d.buffer, d.clip, r, color);
+}
+
 bool Fill(const Device& d, const RECT& logical, COLORREF color) {
     if (!d.CanDraw()) return true;
     const RECT r = d.ToBuffer(logical);
@@ -149,9 +158,15 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
     const PenObject& pen = SelectedPen(*d.dc);
     if (pen.hollow || !d.CanDraw()) return TRUE;
     const std::vector<POINT> pts = ToBuffer(d, points, count);
-    d.Reveal(Widened(Bounds(pts), pen.width));
-    raster::Polyline(*d.buffer, d.clip, pts, raster::ToPixel(pen.color), pen.width);
-    d.Touch(Widened(Bounds(pts), pen.width));
+    const RECT bounds = Widened(Bounds(pts), pen.width);
+    std::vector<RECT> strokes;
+    if (d.Pending() != nullptr && pen.width <= 1 && raster::ThinAxisLineRects(pts, false, strokes)) {
+        FillRects(d, strokes, raster::ToPixel(pen.color));
+    } else {
+        d.Reveal(bounds);
+        raster::Polyline(*d.buffer, d.clip, pts, raster::ToPixel(pen.color), pen.width);
+    }
+    d.Touch(bounds);
     return TRUE;
 }
 
@@ -162,10 +177,25 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
     const std::vector<POINT> pts = ToBuffer(d, points, count);
     const BrushObject& brush = SelectedBrush(*d.dc);
     const PenObject& pen = SelectedPen(*d.dc);
-    d.Reveal(Widened(Bounds(pts), pen.width));
+    const RECT bounds = Widened(Bounds(pts), pen.width);
+    if (d.Pending() != nullptr) {
+        // Made of rectangles (a fill whose rows change at few places, a thin pen along
+        // horizontal and vertical edges), it is recorded like any other fill.
+        std::vector<RECT> strokes;
+        const RECT limit = raster::ClipToBuffer(*d.buffer, d.clip, bounds);
+        const std::vector<RECT> fill = brush.hollow ? std::vector<RECT>{} : raster::PolygonRects(limit, pts);
+        if (fill.size() <= MAX_RECORDED_RECTS &&
+            (pen.hollow || (pen.width <= 1 && raster::ThinAxisLineRects(pts, true, strokes)))) {
+            FillRects(d, fill, raster::ToPixel(brush.color));
+            FillRects(d, strokes, raster::ToPixel(pen.color));
+            d.Touch(bounds);
+            return TRUE;
+        }
+    }
+    d.Reveal(bounds);
     if (!brush.hollow) raster::FillPolygon(*d.buffer, d.clip, pts, raster::ToPixel(brush.color));
     if (!pen.hollow) raster::StrokeClosed(*d.buffer, d.clip, pts, raster::ToPixel(pen.color), pen.width);
-    d.Touch(Widened(Bounds(pts), pen.width));
+    d.Touch(bounds);
     return TRUE;
 }
 

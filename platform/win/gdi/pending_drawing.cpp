@@ -107,25 +107,65 @@ void PendingDrawing::Fill(const RECT& rect, std::uint32_t color) {
     if (r.left < r.right && r.top < r.bottom) Record(r, Span{r.left, r.right, color, nullptr});
 }
 
+namespace {
+
+// True when `over`, drawn without a background on top of `under` (opaque on its paper),
+// changes no pixel of rows [top, bottom) x [left, right) but to its own glyphs: both lines
+// have the same glyph at the same place in every cell there, as when a part of a line is
+// drawn again in another colour.
+bool SameGlyphs(const TextRun& over, const TextRun& under, int left, int right) {
+    if (over.y != under.y || over.height != under.height) return false;
+    std::int64_t overX = over.x;
+    std::int64_t underX = under.x;
+    std::size_t u = 0;
+    for (const raster::BitMask& m : over.masks) {
+        const std::int64_t cellLeft = overX;
+        overX += std::max(m.width, 0);
+        if (overX <= left) continue;
+        if (cellLeft >= right) break;
+        // The cell of `under` starting where this one does.
+        while (u < under.masks.size() && underX < cellLeft) underX += std::max(under.masks[u++].width, 0);
+        if (u == under.masks.size() || underX != cellLeft) return false;
+        const raster::BitMask& n = under.masks[u];
+        if (n.width != m.width || n.bits != m.bits || n.stride != m.stride || n.height != m.height) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool PendingDrawing::Text(const RECT& rect, const std::shared_ptr<const TextRun>& run, const std::uint32_t* paper) {
     const RECT r = Clipped(rect);
     if (r.left >= r.right || r.top >= r.bottom) return true;
-    std::uint32_t color = paper != nullptr ? *paper : 0;
-    if (paper == nullptr) {
-        // A transparent line is recorded only over one colour still waiting to be written.
-        bool first = true;
-        for (std::size_t i = BandAt(r.top); i < bands_.size() && bands_[i].top < r.bottom; ++i) {
-            const std::vector<Span>& spans = bands_[i].spans;
-            const auto s = std::lower_bound(spans.begin(), spans.end(), r.left,
-                                            [](const Span& span, int x) { return span.right <= x; });
-            if (s == spans.end() || s->left > r.left || s->right < r.right || s->text != nullptr ||
-                (!first && s->color != color))
-                return false;
-            color = s->color;
-            first = false;
+    if (paper != nullptr) {
+        Record(r, Span{r.left, r.right, *paper, run});
+        return true;
+    }
+    // A line without a background is recorded where every pixel of `rect` is still waiting,
+    // piece by piece on the paper that is waiting there: a colour, or a line of the same
+    // glyphs in the same places (drawn again in another colour).
+    struct Piece {
+        RECT rect;
+        std::uint32_t paper;
+    };
+    std::vector<Piece> pieces;
+    for (std::size_t i = BandAt(r.top); i < bands_.size() && bands_[i].top < r.bottom; ++i) {
+        const Band& band = bands_[i];
+        const LONG top = std::max<LONG>(band.top, r.top);
+        const LONG bottom = std::min<LONG>(band.bottom, r.bottom);
+        const std::vector<Span>& spans = band.spans;
+        auto s = std::lower_bound(spans.begin(), spans.end(), r.left,
+                                  [](const Span& span, int x) { return span.right <= x; });
+        LONG x = r.left;
+        for (; x < r.right; ++s) {
+            if (s == spans.end() || s->left > x) return false;  // written pixels
+            const LONG right = std::min<LONG>(s->right, r.right);
+            if (s->text != nullptr && !SameGlyphs(*run, *s->text, x, right)) return false;
+            pieces.push_back(Piece{RECT{x, top, right, bottom}, s->color});
+            x = right;
         }
     }
-    Record(r, Span{r.left, r.right, color, run});
+    for (const Piece& p : pieces) Record(p.rect, Span{p.rect.left, p.rect.right, p.paper, run});
     return true;
 }
 

@@ -34,9 +34,11 @@ public:
     // Records a fill of `rect` (clipped to the bitmap), whatever was pending or written there
     // before.
     void Fill(const RECT& rect, std::uint32_t color);
-    // Records the part `rect` of a line of text on `paper`; with no paper (a transparent
-    // background), only where all of `rect` waits for one colour, which becomes the paper.
-    // False when nothing was recorded: the caller reveals the rectangle and draws.
+    // Records the part `rect` of a line of text on `paper`. With no paper (a transparent
+    // background), only where every pixel of `rect` is still waiting: for a colour, which
+    // becomes the paper there, or for a line with the same glyphs in the same places, whose
+    // paper it takes. False when nothing was recorded: the caller reveals the rectangle and
+    // draws.
     bool Text(const RECT& rect, const std::shared_ptr<const TextRun>& run, const std::uint32_t* paper);
     // The record has grown so large that writing costs less than keeping it: the owner
     // writes it all (RevealAll) and records no more.

@@ -156,18 +156,22 @@ void Polyline(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> poin
     }
 }
 
-void FillPolygon(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> points,
-                 Pixel color) {
-    const RECT r = Limit(buffer, clip);
-    if (points.size() < 3 || IsEmpty(r)) return;
+std::vector<RECT> PolygonRects(const RECT& limit, std::span<const POINT> points) {
+    std::vector<RECT> rects;
+    if (points.size() < 3 || IsEmpty(limit)) return rects;
     long minY = points[0].y, maxY = points[0].y;
     for (const POINT& p : points) {
         minY = std::min<long>(minY, p.y);
         maxY = std::max<long>(maxY, p.y);
     }
-    const long yFrom = std::max<long>(minY, r.top);
-    const long yTo = std::min<long>(maxY, r.bottom);
+    const long yFrom = std::max<long>(minY, limit.top);
+    const long yTo = std::min<long>(maxY, limit.bottom);
     std::vector<double> xs;
+    // The spans of the row above and where the rectangles holding them began: a row with the
+    // same spans only lengthens those rectangles.
+    std::vector<std::pair<long, long>> spans;
+    std::vector<std::pair<long, long>> previous;
+    std::size_t open = 0;  // rects[open..] are the previous row's
     for (long y = yFrom; y < yTo; ++y) {
         const double yc = static_cast<double>(y) + 0.5;
         xs.clear();
@@ -182,16 +186,54 @@ void FillPolygon(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> p
             xs.push_back(ax + (yc - ay) * (static_cast<double>(b.x) - ax) / (static_cast<double>(b.y) - ay));
         }
         std::sort(xs.begin(), xs.end());
-        Pixel* row = buffer.Row(static_cast<int>(y));
+        spans.clear();
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
             // A pixel belongs to the span when its centre lies in [xa, xb).
             const double left = std::ceil(xs[i] - 0.5);
             const double right = std::ceil(xs[i + 1] - 0.5);
-            const long x0 = static_cast<long>(std::max<double>(left, r.left));
-            const long x1 = static_cast<long>(std::min<double>(right, r.right));
-            for (long x = x0; x < x1; ++x) row[x] = color;
+            const long x0 = static_cast<long>(std::max<double>(left, limit.left));
+            const long x1 = static_cast<long>(std::min<double>(right, limit.right));
+            if (x0 < x1) spans.emplace_back(x0, x1);
         }
+        if (spans == previous && !spans.empty()) {
+            for (std::size_t i = open; i < rects.size(); ++i) rects[i].bottom = static_cast<LONG>(y + 1);
+            continue;
+        }
+        open = rects.size();
+        for (const auto& [x0, x1] : spans)
+            rects.push_back(RECT{static_cast<LONG>(x0), static_cast<LONG>(y), static_cast<LONG>(x1),
+                                 static_cast<LONG>(y + 1)});
+        previous.swap(spans);
     }
+    return rects;
+}
+
+void FillPolygon(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> points,
+                 Pixel color) {
+    const RECT r = Limit(buffer, clip);
+    for (const RECT& rect : PolygonRects(r, points)) FillRect(buffer, r, rect, color);
+}
+
+bool ThinAxisLineRects(std::span<const POINT> points, bool closed, std::vector<RECT>& rects) {
+    const std::size_t segments = closed ? points.size() : (points.empty() ? 0 : points.size() - 1);
+    for (std::size_t i = 0; i < segments; ++i) {
+        const POINT& a = points[i];
+        const POINT& b = points[(i + 1) % points.size()];
+        if (a.x != b.x && a.y != b.y) return false;
+        if (a.x == b.x && a.y == b.y) continue;  // a segment of no length paints nothing
+        // From a towards b, b itself left out; in 64 bits, as a point may lie at the edge of
+        // the coordinate range.
+        const std::int64_t ax = a.x, ay = a.y, bx = b.x, by = b.y;
+        const std::int64_t left = ax < bx ? ax : (ax > bx ? bx + 1 : ax);
+        const std::int64_t right = ax < bx ? bx : ax + 1;
+        const std::int64_t top = ay < by ? ay : (ay > by ? by + 1 : ay);
+        const std::int64_t bottom = ay < by ? by : ay + 1;
+        const auto hold = [](std::int64_t v) {
+            return static_cast<LONG>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+        };
+        rects.push_back(RECT{hold(left), hold(top), hold(right), hold(bottom)});
+    }
+    return true;
 }
 
 void StrokeClosed(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> points,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/win/internal/surface.h"
 #include "platform/win/types.h"
@@ -45,6 +46,13 @@ void Polyline(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> poin
 // Fills the interior by the alternate (even-odd) rule, sampling pixel centres.
 void FillPolygon(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> points,
                  Pixel color);
+// The pixels FillPolygon paints inside `limit`, as rectangles: rows with the same spans as
+// the row above lengthen its rectangles.
+std::vector<RECT> PolygonRects(const RECT& limit, std::span<const POINT> points);
+// The pixels a one-pixel Polyline (or, `closed`, StrokeClosed) paints along `points`, as one
+// rectangle per segment, added to `rects`; false, with `rects` unfinished, when a segment is
+// neither horizontal nor vertical.
+bool ThinAxisLineRects(std::span<const POINT> points, bool closed, std::vector<RECT>& rects);
 // Strokes the closed boundary: every edge, including the one back to the first point.
 void StrokeClosed(PixelBuffer& buffer, const RECT& clip, std::span<const POINT> points,
                   Pixel color, int width = 1);

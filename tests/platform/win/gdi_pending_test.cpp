@@ -100,7 +100,7 @@ TEST_F(PendingDrawing, AnySequenceOfCallsGivesTheSamePixelsAsWritingAtOnce) {
         for (int step = 0; step < 24; ++step) {
             const RECT r = rect();
             const HBRUSH brush = brushes[random() % brushes.size()];
-            switch (random() % 8) {
+            switch (random() % 11) {
                 case 0:
                 case 1:
                 case 2:
@@ -152,6 +152,61 @@ TEST_F(PendingDrawing, AnySequenceOfCallsGivesTheSamePixelsAsWritingAtOnce) {
                     });
                     break;
                 }
+                case 8:
+                case 9: {
+                    // Horizontal and vertical edges only, as outlines of rows of bytes are:
+                    // filled and stroked, or stroked open, recorded as rectangles.
+                    const bool closed = random() % 2 == 0;
+                    calls += closed ? "steps " : "path ";
+                    std::vector<POINT> points{{coordinate(W), coordinate(H)}};
+                    const int corners = 2 + static_cast<int>(random() % 7);
+                    for (int k = 1; k < corners; ++k) {
+                        POINT next = points.back();
+                        if (k % 2 == 1) next.x = coordinate(W);
+                        else next.y = coordinate(H);
+                        points.push_back(next);
+                    }
+                    if (closed && corners % 2 == 0) points.push_back(POINT{points[0].x, points.back().y});
+                    const int width = random() % 4 == 0 ? 3 : 1;
+                    HPEN stroke = CreatePen(PS_SOLID, width, palette[random() % 4]);
+                    const HGDIOBJ fill = random() % 4 == 0 ? GetStockObject(NULL_BRUSH) : brush;
+                    Both([&](HDC d) {
+                        HGDIOBJ oldPen = SelectObject(d, stroke);
+                        HGDIOBJ oldBrush = SelectObject(d, fill);
+                        if (closed) Polygon(d, points.data(), static_cast<int>(points.size()));
+                        else Polyline(d, points.data(), static_cast<int>(points.size()));
+                        SelectObject(d, oldPen);
+                        SelectObject(d, oldBrush);
+                    });
+                    DeleteObject(stroke);
+                    break;
+                }
+                case 10: {
+                    // A line, then a part of it again in another colour without a background,
+                    // at its own place or shifted, or other glyphs there: over the same glyphs
+                    // only the ink changes.
+                    calls += "redraw ";
+                    const COLORREF inks[] = {palette[random() % 4], palette[random() % 4]};
+                    const int from = static_cast<int>(random() % 6);
+                    const int shift = random() % 3 == 0 ? static_cast<int>(random() % 5) - 2 : 0;
+                    const bool band = random() % 2 == 0;
+                    const int mode = random() % 2 == 0 ? OPAQUE : TRANSPARENT;
+                    const char* again = random() % 3 == 0 ? "ab 1F 8y" : "AB 0f 9x";
+                    Both([&](HDC d) {
+                        const char* text = "AB 0f 9x";
+                        SetBkMode(d, mode);
+                        SetTextColor(d, inks[0]);
+                        TextOutA(d, r.left, r.top, text, 8);
+                        if (band) {
+                            const RECT under{r.left + 8 * from, r.top + 1, r.left + 8 * from + 12, r.top + 13};
+                            FillRect(d, &under, brush);
+                        }
+                        SetBkMode(d, TRANSPARENT);
+                        SetTextColor(d, inks[1]);
+                        TextOutA(d, r.left + 8 * from + shift, r.top, again + from, 8 - from);
+                    });
+                    break;
+                }
                 default: {
                     // Copies out of the bitmap draw what is pending into the copy, within the
                     // copy's clip, and leave the bitmap as it was.
@@ -188,15 +243,21 @@ TEST_F(PendingDrawing, AnySequenceOfCallsGivesTheSamePixelsAsWritingAtOnce) {
     DeleteDC(source);
 }
 
-// A picture-sized off-screen paint (columns, text rows, a selection band) copied out in one
-// block, which goes to several threads, gives the pixels of the same paint written at once.
+// A picture-sized off-screen paint (columns, a framed highlight of several rows, text rows,
+// the highlighted digits drawn again, a selection band) copied out in one block, which goes
+// to several threads, gives the pixels of the same paint written at once.
 TEST_F(PendingDrawing, APaintCopiedOutWholeMatchesOneWrittenAtOnce) {
     constexpr int BIG_W = 1500;
     constexpr int BIG_H = 900;
     HBRUSH back = CreateSolidBrush(RGB(255, 255, 255));
     HBRUSH column = CreateSolidBrush(RGB(240, 240, 200));
     HBRUSH band = CreateSolidBrush(RGB(0, 0, 128));
-    objects = {back, column, band};
+    HBRUSH highlight = CreateSolidBrush(RGB(255, 255, 160));
+    HPEN frame = CreatePen(PS_SOLID, 1, RGB(128, 0, 0));
+    objects = {back, column, band, highlight, frame};
+    // Rows 2 to 9, from the fourth byte of row 2 to the sixth of row 9.
+    const POINT outline[] = {{104, 29}, {1200, 29}, {1200, 120}, {224, 120},
+                             {224, 133}, {80, 133}, {80, 42}, {104, 42}};
     std::vector<COLORREF> pictures[2];
     for (const bool eagerly : {false, true}) {
         HDC off = CreateCompatibleDC(dc);
@@ -208,12 +269,22 @@ TEST_F(PendingDrawing, APaintCopiedOutWholeMatchesOneWrittenAtOnce) {
         const RECT hex{80, 3, 1200, BIG_H - 3};
         FillRect(off, &all, back);
         FillRect(off, &hex, column);
+        SelectObject(off, highlight);
+        SelectObject(off, frame);
+        Polygon(off, outline, 8);
         SetBkMode(off, TRANSPARENT);
+        const char* digits = "00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF 0a 1b 2c 3d";
         for (int row = 0; row * 13 + 3 < BIG_H; ++row) {
             RECT line{80, 3 + row * 13, 1200, 16 + row * 13};
             SetTextColor(off, RGB(0, 0, 0));
-            DrawTextA(off, "00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF 0a 1b 2c 3d", -1, &line,
-                      DT_SINGLELINE | DT_NOPREFIX);
+            DrawTextA(off, digits, -1, &line, DT_SINGLELINE | DT_NOPREFIX);
+            if (row >= 2 && row <= 9) {
+                const int first = row == 2 ? 3 : 0;
+                const int last = row == 9 ? 6 : 20;
+                SetTextColor(off, RGB(128, 0, 0));
+                RECT marked{80 + 24 * first, line.top, 1200, line.bottom};
+                DrawTextA(off, digits + 3 * first, 3 * (last - first) - 1, &marked, DT_SINGLELINE | DT_NOPREFIX);
+            }
             if (row == 7) {
                 const RECT selection{104, line.top + 1, 300, line.bottom};
                 FillRect(off, &selection, band);
@@ -222,6 +293,7 @@ TEST_F(PendingDrawing, APaintCopiedOutWholeMatchesOneWrittenAtOnce) {
                 DrawTextA(off, "11 22 33 44 55 66 77 88", -1, &selected, DT_SINGLELINE | DT_NOPREFIX);
             }
         }
+        Polyline(off, outline, 8);
         HDC out = CreateCompatibleDC(dc);
         HBITMAP copy = CreateCompatibleBitmap(dc, BIG_W, BIG_H);
         HGDIOBJ oldCopy = SelectObject(out, copy);
