@@ -16,20 +16,27 @@ void AppendPair(std::string& out, std::uint8_t byte) {
 
 }  // namespace
 
+// Written in place rather than appended character by character: a paint spells every row.
 void AppendHexRow(std::string& out, const std::uint8_t* bytes, std::uint32_t count) {
     if (count == 0) return;
-    out.reserve(out.size() + 3 * static_cast<std::size_t>(count));
+    const std::size_t at = out.size();
+    out.resize(at + 3 * static_cast<std::size_t>(count) - 1);
+    char* p = out.data() + at;
     for (std::uint32_t j = 0; j < count; ++j) {
-        if (j > 0) out.push_back(' ');
-        AppendPair(out, bytes[j]);
+        const std::uint8_t b = bytes[j];
+        if (j > 0) *p++ = ' ';
+        *p++ = HEX_DIGITS[b >> 4];
+        *p++ = HEX_DIGITS[b & 0x0F];
     }
 }
 
 void AppendCharRow(std::string& out, const std::uint8_t* bytes, std::uint32_t count) {
-    out.reserve(out.size() + count);
+    const std::size_t at = out.size();
+    out.resize(at + count);
+    char* p = out.data() + at;
     for (std::uint32_t j = 0; j < count; ++j) {
         const std::uint8_t b = bytes[j];
-        out.push_back(b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : '.');
+        p[j] = b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : '.';
     }
 }
 

@@ -17,17 +17,20 @@ namespace raster = win::raster;
 
 namespace {
 
-// Which glyphs of a face set no pixel at all (blanks), worked out once per face and thread;
-// a blank cell is then skipped, or only filled with the background.
-const std::array<bool, 256>& BlankGlyphs(const win::fonts::Face& face) {
-    thread_local std::map<const win::fonts::Face*, std::array<bool, 256>> known;
+// The glyph masks of a face by character code, worked out once per face and thread. A glyph
+// that sets no pixel at all (a blank) has no bits: its cell is skipped, or only filled with
+// the background.
+const std::array<raster::BitMask, 256>& GlyphMasks(const win::fonts::Face& face) {
+    thread_local std::map<const win::fonts::Face*, std::array<raster::BitMask, 256>> known;
     auto [it, added] = known.try_emplace(&face);
     if (added) {
         for (int c = 0; c < 256; ++c) {
             const auto ch = static_cast<std::uint8_t>(c);
             const std::uint8_t* bits = face.Bits(ch);
             const std::size_t size = static_cast<std::size_t>(face.Stride(ch)) * static_cast<std::size_t>(face.height);
-            it->second[static_cast<std::size_t>(c)] = std::all_of(bits, bits + size, [](std::uint8_t b) { return b == 0; });
+            const bool blank = std::all_of(bits, bits + size, [](std::uint8_t b) { return b == 0; });
+            it->second[static_cast<std::size_t>(c)] =
+                raster::BitMask{blank ? nullptr : bits, face.glyphs[ch].advance, face.height, face.Stride(ch)};
         }
     }
     return it->second;
@@ -43,20 +46,18 @@ void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextL
     const DcAttributes& a = d.dc->attributes;
     const RECT cells{x, y, x + line.width, y + face.height};
     const raster::Pixel paper = raster::ToPixel(a.bkColor);
-    const std::array<bool, 256>& blank = BlankGlyphs(face);
+    const std::array<raster::BitMask, 256>& glyphs = GlyphMasks(face);
     auto run = std::make_shared<TextRun>();
     run->x = x;
     run->y = y;
     run->height = face.height;
     run->ink = raster::ToPixel(a.textColor);
     std::vector<raster::BitMask>& masks = run->masks;
-    masks.reserve(line.text.size());
+    masks.resize(line.text.size());
     int advance = 0;
-    for (const char ch : line.text) {
-        const auto c = static_cast<unsigned char>(ch);
-        masks.push_back(raster::BitMask{blank[c] ? nullptr : face.Bits(c), face.glyphs[c].advance,
-                                        face.height, face.Stride(c)});
-        advance += face.glyphs[c].advance;
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        masks[i] = glyphs[static_cast<unsigned char>(line.text[i])];
+        advance += masks[i].width;
     }
     const bool opaque = a.bkMode == OPAQUE;
     const bool underlineAll = font.logFont.lfUnderline != 0;

@@ -15,6 +15,10 @@ namespace {
 // Removes prefix marks from one paragraph, remembering which characters they marked.
 TextLine StripPrefixes(std::string_view text, bool prefixes) {
     TextLine line;
+    if (!prefixes || text.find('&') == std::string_view::npos) {
+        line.text.assign(text);
+        return line;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (prefixes && c == '&') {
