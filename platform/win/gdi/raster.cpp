@@ -349,10 +349,37 @@ void PaintWideRows(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int 
     }
 }
 
+#if defined(__SSE2__)
+// The usual cell of a fixed font on a background, whole: eight columns, `rows` rows of one
+// mask byte (none for a blank), then clear rows up to `cellRows`; two stores a row.
+void PaintOpaqueEight(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int rows, int cellRows,
+                      Pixel ink, Pixel paper) {
+    const __m128i change = _mm_set1_epi32(static_cast<int>(ink ^ paper));
+    const __m128i back = _mm_set1_epi32(static_cast<int>(paper));
+    int row = 0;
+    for (; row < rows; ++row, out += pitch) {
+        const auto* lanes = reinterpret_cast<const __m128i*>(BYTE_LANES.lanes[bits[row]]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_xor_si128(back, _mm_and_si128(change, _mm_loadu_si128(lanes))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4),
+                         _mm_xor_si128(back, _mm_and_si128(change, _mm_loadu_si128(lanes + 1))));
+    }
+    for (; row < cellRows; ++row, out += pitch) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), back);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), back);
+    }
+}
+#endif
+
 // One cell of a line: `rows` mask rows, then clear rows up to `cellRows`. The mask's fields
 // arrive as values: pixel stores could otherwise alias them and force reloads.
 void PaintCell(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int stride, int rows,
                int cellRows, int width, int from, int count, Pixel ink, const Pixel* paper) {
+#if defined(__SSE2__)
+    if (paper != nullptr && width == 8 && from == 0 && count == 8 && (rows <= 0 || stride == 1)) {
+        PaintOpaqueEight(out, pitch, bits, std::max(rows, 0), cellRows, ink, *paper);
+        return;
+    }
+#endif
     const bool asWord = width <= WORD_COLUMNS;
     if (rows > 0) {
         switch (asWord ? stride : 0) {
