@@ -57,7 +57,8 @@ void PaintSpan(internal::PixelBuffer& to, const RECT& part, int dx, int dy, cons
     if (raster::IsEmpty(target)) return;
     if (text != nullptr) {
         // Opaque: the run writes every pixel of its cells, and the span lies in them.
-        raster::BlitMaskRun(to, target, text->x + dx, text->y + dy, text->height, text->masks, text->ink, &color);
+        raster::BlitGlyphRun(to, target, text->x + dx, text->y + dy, text->height, text->codes, *text->glyphs,
+                             text->ink, &color);
     } else {
         raster::FillRect(to, target, target, color);
     }
@@ -118,15 +119,16 @@ bool SameGlyphs(const TextRun& over, const TextRun& under, int left, int right) 
     std::int64_t overX = over.x;
     std::int64_t underX = under.x;
     std::size_t u = 0;
-    for (const raster::BitMask& m : over.masks) {
+    for (std::size_t i = 0; i < over.codes.size(); ++i) {
+        const raster::BitMask& m = over.Mask(i);
         const std::int64_t cellLeft = overX;
         overX += std::max(m.width, 0);
         if (overX <= left) continue;
         if (cellLeft >= right) break;
         // The cell of `under` starting where this one does.
-        while (u < under.masks.size() && underX < cellLeft) underX += std::max(under.masks[u++].width, 0);
-        if (u == under.masks.size() || underX != cellLeft) return false;
-        const raster::BitMask& n = under.masks[u];
+        while (u < under.codes.size() && underX < cellLeft) underX += std::max(under.Mask(u++).width, 0);
+        if (u == under.codes.size() || underX != cellLeft) return false;
+        const raster::BitMask& n = under.Mask(u);
         if (n.width != m.width || n.bits != m.bits || n.stride != m.stride || n.height != m.height) return false;
     }
     return true;

@@ -6,9 +6,11 @@
 // the bitmap is copied out, which then writes the copy's pixels straight from the record.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/win/gdi/raster.h"
@@ -22,8 +24,13 @@ struct TextRun {
     int x = 0;  // the line's top-left, in the bitmap
     int y = 0;
     int height = 0;
-    std::vector<raster::BitMask> masks;  // the glyphs' masks (compiled-in font data)
+    std::string codes;  // the characters
+    // The face's glyph masks by character code (compiled-in font data, kept for the program's
+    // life).
+    const std::array<raster::BitMask, 256>* glyphs = nullptr;
     std::uint32_t ink = 0;
+
+    const raster::BitMask& Mask(std::size_t i) const { return (*glyphs)[static_cast<unsigned char>(codes[i])]; }
 };
 
 class PendingDrawing {

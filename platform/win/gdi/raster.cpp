@@ -397,10 +397,14 @@ void PaintCell(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int stri
 
 }  // namespace
 
-void BlitMaskRun(PixelBuffer& buffer, const RECT& clip, int x, int y, int height,
-                 std::span<const BitMask> masks, Pixel ink, const Pixel* paper) {
+namespace {
+
+// A line of `count` masks, the i-th given by maskAt(i).
+template <typename MaskAt>
+void BlitRun(PixelBuffer& buffer, const RECT& clip, int x, int y, int height, std::size_t count,
+             MaskAt maskAt, Pixel ink, const Pixel* paper) {
     std::int64_t total = 0;
-    for (const BitMask& m : masks) total += std::max(m.width, 0);
+    for (std::size_t i = 0; i < count; ++i) total += std::max(maskAt(i).width, 0);
     const auto right = static_cast<LONG>(std::min<std::int64_t>(std::int64_t{x} + total, INT32_MAX));
     const RECT r = ClipToBuffer(buffer, clip, RECT{x, y, right, y + std::max(height, 0)});
     if (IsEmpty(r)) return;
@@ -409,20 +413,37 @@ void BlitMaskRun(PixelBuffer& buffer, const RECT& clip, int x, int y, int height
     const int firstRow = r.top - y;        // mask row at the clip's top
     const int cellRows = r.bottom - r.top; // cell rows inside the clip
     std::int64_t next = x;
-    for (const BitMask& m : masks) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const BitMask& m = maskAt(i);
         const std::int64_t cellLeft = next;
         next += std::max(m.width, 0);
         if (next <= r.left) continue;
         if (cellLeft >= r.right) break;
         // Columns [from, from + count) of this cell are inside the clip.
         const auto from = static_cast<int>(std::max<std::int64_t>(cellLeft, r.left) - cellLeft);
-        const auto count = static_cast<int>(std::min<std::int64_t>(next, r.right) - cellLeft) - from;
+        const auto columns = static_cast<int>(std::min<std::int64_t>(next, r.right) - cellLeft) - from;
         const int rows = m.bits == nullptr ? 0 : std::clamp(m.height - firstRow, 0, cellRows);
         const std::uint8_t* bits =
             rows == 0 ? nullptr : m.bits + static_cast<std::ptrdiff_t>(firstRow) * m.stride;
         PaintCell(top + (cellLeft + from), pitch, bits, m.stride, rows, cellRows, m.width, from,
-                  count, ink, paper);
+                  columns, ink, paper);
     }
+}
+
+}  // namespace
+
+void BlitMaskRun(PixelBuffer& buffer, const RECT& clip, int x, int y, int height,
+                 std::span<const BitMask> masks, Pixel ink, const Pixel* paper) {
+    BlitRun(buffer, clip, x, y, height, masks.size(), [masks](std::size_t i) -> const BitMask& { return masks[i]; },
+            ink, paper);
+}
+
+void BlitGlyphRun(PixelBuffer& buffer, const RECT& clip, int x, int y, int height, std::string_view codes,
+                  std::span<const BitMask, 256> glyphs, Pixel ink, const Pixel* paper) {
+    BlitRun(
+        buffer, clip, x, y, height, codes.size(),
+        [codes, glyphs](std::size_t i) -> const BitMask& { return glyphs[static_cast<unsigned char>(codes[i])]; },
+        ink, paper);
 }
 
 void Blit(PixelBuffer& dst, const RECT& clip, int x, int y, int width, int height,

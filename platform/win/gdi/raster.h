@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/internal/surface.h"
@@ -73,6 +74,9 @@ void BlitMask(PixelBuffer& buffer, const RECT& clip, int x, int y, const BitMask
 // pass (an opaque text background), otherwise left alone.
 void BlitMaskRun(PixelBuffer& buffer, const RECT& clip, int x, int y, int height,
                  std::span<const BitMask> masks, Pixel ink, const Pixel* paper);
+// The same for a line of character codes, each drawn with its mask in `glyphs`.
+void BlitGlyphRun(PixelBuffer& buffer, const RECT& clip, int x, int y, int height, std::string_view codes,
+                  std::span<const BitMask, 256> glyphs, Pixel ink, const Pixel* paper);
 
 // Copies a width x height block from (srcX, srcY) of `src` to (x, y) of `dst`. Pixels that
 // lie outside `src` are left alone in `dst`. Overlapping copies within one buffer work.

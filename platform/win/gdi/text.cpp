@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/win/gdi.h"
@@ -17,11 +18,13 @@ namespace raster = win::raster;
 
 namespace {
 
-// The glyph masks of a face by character code, worked out once per face and thread. A glyph
-// that sets no pixel at all (a blank) has no bits: its cell is skipped, or only filled with
-// the background.
+// The glyph masks of a face by character code, worked out once per face. A glyph that sets
+// no pixel at all (a blank) has no bits: its cell is skipped, or only filled with the
+// background. Tables are never dropped: recorded lines of text point into them.
 const std::array<raster::BitMask, 256>& GlyphMasks(const win::fonts::Face& face) {
-    thread_local std::map<const win::fonts::Face*, std::array<raster::BitMask, 256>> known;
+    static std::mutex guard;
+    static std::map<const win::fonts::Face*, std::array<raster::BitMask, 256>> known;
+    const std::lock_guard lock(guard);
     auto [it, added] = known.try_emplace(&face);
     if (added) {
         for (int c = 0; c < 256; ++c) {
@@ -46,19 +49,14 @@ void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextL
     const DcAttributes& a = d.dc->attributes;
     const RECT cells{x, y, x + line.width, y + face.height};
     const raster::Pixel paper = raster::ToPixel(a.bkColor);
-    const std::array<raster::BitMask, 256>& glyphs = GlyphMasks(face);
     auto run = std::make_shared<TextRun>();
     run->x = x;
     run->y = y;
     run->height = face.height;
+    run->codes = line.text;
+    run->glyphs = &GlyphMasks(face);
     run->ink = raster::ToPixel(a.textColor);
-    std::vector<raster::BitMask>& masks = run->masks;
-    masks.resize(line.text.size());
-    int advance = 0;
-    for (std::size_t i = 0; i < masks.size(); ++i) {
-        masks[i] = glyphs[static_cast<unsigned char>(line.text[i])];
-        advance += masks[i].width;
-    }
+    const int advance = TextWidth(face, line.text);
     const bool opaque = a.bkMode == OPAQUE;
     const bool underlineAll = font.logFont.lfUnderline != 0;
     const bool lined = underlineAll || !line.underlined.empty() || font.logFont.lfStrikeOut;
@@ -69,7 +67,8 @@ void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextL
     }
     // Glyphs, background and lines stay in the cells.
     d.Reveal(raster::Intersect(cells, clip));
-    raster::BlitMaskRun(*d.buffer, clip, x, y, face.height, masks, run->ink, opaque ? &paper : nullptr);
+    raster::BlitGlyphRun(*d.buffer, clip, x, y, face.height, run->codes, *run->glyphs, run->ink,
+                         opaque ? &paper : nullptr);
     const raster::Pixel ink = run->ink;
     if (lined) {
         const int underlineY = y + std::min(face.ascent + 1, face.height - 1);
@@ -77,7 +76,7 @@ void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextL
         int px = x;
         std::size_t mark = 0;
         for (std::size_t i = 0; i < line.text.size(); ++i) {
-            const int advance = masks[i].width;
+            const int advance = run->Mask(i).width;
             while (mark < line.underlined.size() && line.underlined[mark] < i) ++mark;
             const bool marked = mark < line.underlined.size() && line.underlined[mark] == i;
             if (marked || underlineAll)
