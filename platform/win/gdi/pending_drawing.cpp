@@ -74,18 +74,28 @@ void PendingDrawing::Cut(Band& band, int left, int right, internal::PixelBuffer*
     auto last = first;
     while (last != spans.end() && last->left < right) ++last;
     if (first == last) return;
-    std::vector<Span> kept;
-    for (auto s = first; s != last; ++s) {
-        if (write != nullptr) {
+    if (write != nullptr) {
+        for (auto s = first; s != last; ++s) {
             const RECT part{std::max(s->left, left), band.top, std::min(s->right, right), band.bottom};
             PaintSpan(*write, part, 0, 0, part, s->color, s->text.get());
         }
-        if (s->left < left) kept.push_back(Span{s->left, left, s->color, s->text});
-        if (s->right > right) kept.push_back(Span{right, s->right, s->color, s->text});
     }
-    spanCount_ = spanCount_ - static_cast<std::size_t>(last - first) + kept.size();
-    const auto at = spans.erase(first, last);
-    spans.insert(at, kept.begin(), kept.end());
+    // Only the first span can reach out left of the cut and only the last one right of it:
+    // they keep those parts, and the spans wholly inside go.
+    const bool keepLeft = first->left < left;
+    const bool keepRight = (last - 1)->right > right;
+    if (keepLeft && keepRight && last - first == 1) {
+        // A cut inside one span splits it in two.
+        Span rightPart{right, first->right, first->color, first->text};
+        first->right = left;
+        spans.insert(first + 1, std::move(rightPart));
+        ++spanCount_;
+        return;
+    }
+    if (keepLeft) (first++)->right = left;
+    if (keepRight) (--last)->left = right;
+    spanCount_ -= static_cast<std::size_t>(last - first);
+    spans.erase(first, last);
 }
 
 void PendingDrawing::Record(const RECT& r, Span span) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/win/gdi.h"
@@ -43,8 +44,7 @@ const std::array<raster::BitMask, 256>& GlyphMasks(const win::fonts::Face& face)
 // paints the character cells' background in the same pass as the glyphs. On a bitmap with
 // pending drawing a plain line is recorded, opaque or over one colour still to be written,
 // which then becomes its background.
-void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextLine& line,
-              const RECT& clip) {
+void DrawLine(const Device& d, const FontObject& font, int x, int y, TextLine line, const RECT& clip) {
     const win::fonts::Face& face = *font.face;
     const DcAttributes& a = d.dc->attributes;
     const RECT cells{x, y, x + line.width, y + face.height};
@@ -53,10 +53,10 @@ void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextL
     run->x = x;
     run->y = y;
     run->height = face.height;
-    run->codes = line.text;
+    run->codes = std::move(line.text);
     run->glyphs = &GlyphMasks(face);
     run->ink = raster::ToPixel(a.textColor);
-    const int advance = TextWidth(face, line.text);
+    const int advance = line.width;
     const bool opaque = a.bkMode == OPAQUE;
     const bool underlineAll = font.logFont.lfUnderline != 0;
     const bool lined = underlineAll || !line.underlined.empty() || font.logFont.lfStrikeOut;
@@ -75,7 +75,7 @@ void DrawLine(const Device& d, const FontObject& font, int x, int y, const TextL
         const int strikeY = y + face.ascent - face.ascent / 3;
         int px = x;
         std::size_t mark = 0;
-        for (std::size_t i = 0; i < line.text.size(); ++i) {
+        for (std::size_t i = 0; i < run->codes.size(); ++i) {
             const int advance = run->Mask(i).width;
             while (mark < line.underlined.size() && line.underlined[mark] < i) ++mark;
             const bool marked = mark < line.underlined.size() && line.underlined[mark] == i;
@@ -106,7 +106,7 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
     line.text.assign(text ? text : "", static_cast<std::size_t>(length));
     line.width = TextWidth(*font.face, line.text);
     const POINT p = d.ToBuffer(x, y);
-    DrawLine(d, font, p.x, p.y, line, d.clip);
+    DrawLine(d, font, p.x, p.y, std::move(line), d.clip);
     return TRUE;
 }
 
@@ -115,7 +115,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
     if (!OpenDevice(hdc, d, Access::Bounded) || rect == nullptr) return 0;
     const FontObject& font = SelectedFont(*d.dc);
     const win::fonts::Face& face = *font.face;
-    const std::vector<TextLine> lines =
+    std::vector<TextLine> lines =
         LayoutText(face, TextOf(text, length), format, rect->right - rect->left);
     const int lineHeight = face.height;
     const int height = static_cast<int>(lines.size()) * lineHeight;
@@ -135,12 +135,12 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
         RECT clip = d.clip;
         if (!(format & DT_NOCLIP)) clip = raster::Intersect(clip, d.ToBuffer(*rect));
         int y = top;
-        for (const TextLine& line : lines) {
+        for (TextLine& line : lines) {
             int x = rect->left;
             if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - line.width) / 2;
             else if (format & DT_RIGHT) x = rect->right - line.width;
             const POINT p = d.ToBuffer(x, y);
-            if (!raster::IsEmpty(clip)) DrawLine(d, font, p.x, p.y, line, clip);
+            if (!raster::IsEmpty(clip)) DrawLine(d, font, p.x, p.y, std::move(line), clip);
             y += lineHeight;
         }
     }
