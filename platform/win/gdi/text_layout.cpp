@@ -1,13 +1,22 @@
 #include "platform/win/gdi/text_layout.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/win/constants.h"
 
 namespace win::gdi {
 
 int TextWidth(const fonts::Face& face, std::string_view text) {
-    int width = 0;
-    for (char c : text) width += face.glyphs[static_cast<unsigned char>(c)].advance;
-    return width;
+    // Every glyph of a fixed face has the face's width. In 64 bits, held to an int: a text
+    // of a few hundred million characters is wider than any coordinate.
+    std::uint64_t width = 0;
+    if (face.pitch == fonts::Pitch::Fixed) {
+        width = static_cast<std::uint64_t>(text.size()) * static_cast<std::uint64_t>(face.aveCharWidth);
+    } else {
+        for (char c : text) width += face.glyphs[static_cast<unsigned char>(c)].advance;
+    }
+    return static_cast<int>(std::min<std::uint64_t>(width, INT32_MAX));
 }
 
 namespace {
