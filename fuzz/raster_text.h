@@ -1,6 +1,6 @@
-// Fuzz target: the raster and text output (FillRect, Polygon, TextOutA, DrawTextA with any
-// format flags) with random rectangles, clip rectangles, points and strings, on a small
-// memory bitmap. Nothing may be drawn outside the clip rectangle.
+// Fuzz target: the raster and text output (FillRect, Polygon, Polyline, TextOutA, DrawTextA
+// with any format flags) with random rectangles, clip rectangles, points and strings, on a
+// small memory bitmap. Nothing may be drawn outside the clip rectangle.
 #pragma once
 
 #include <memory>
@@ -46,7 +46,7 @@ inline int RasterText(const std::uint8_t* bytes, std::size_t size) {
         ::SetTextColor(dc, in.U32() & 0xFFFFFF);
         ::SetBkColor(dc, in.U32() & 0xFFFFFF);
         ::SetBkMode(dc, in.Bit() ? OPAQUE : TRANSPARENT);
-        switch (in.Below(4)) {
+        switch (in.Below(5)) {
         case 0: {
             const RECT r = {coordinate(), coordinate(), coordinate(), coordinate()};
             ::FillRect(dc, &r, ink);
@@ -57,6 +57,19 @@ inline int RasterText(const std::uint8_t* bytes, std::size_t size) {
             const int n = static_cast<int>(in.Below(9));
             for (int i = 0; i < n; ++i) points[i] = {coordinate(), coordinate()};
             ::Polygon(dc, points, n);
+            break;
+        }
+        case 4: {
+            // Horizontal and vertical edges only, closed or open, as outlines of rows are.
+            POINT points[8];
+            const int n = static_cast<int>(in.Below(9));
+            for (int i = 0; i < n; ++i) {
+                points[i] = i == 0 ? POINT{coordinate(), coordinate()} : points[i - 1];
+                if (i % 2 == 1) points[i].x = coordinate();
+                else if (i > 0) points[i].y = coordinate();
+            }
+            if (in.Bit()) ::Polygon(dc, points, n);
+            else ::Polyline(dc, points, n);
             break;
         }
         case 2: {
