@@ -42,8 +42,8 @@ const std::array<raster::BitMask, 256>& GlyphMasks(const win::fonts::Face& face)
 
 // Draws one line with its top-left at (x, y) in buffer coordinates, within `clip`. OPAQUE
 // paints the character cells' background in the same pass as the glyphs. On a bitmap with
-// pending drawing a plain line is recorded, opaque or over one colour still to be written,
-// which then becomes its background.
+// pending drawing a plain line is recorded: opaque, or over what is still to be written
+// there (colours, or the same glyphs), which then becomes its background.
 void DrawLine(const Device& d, const FontObject& font, int x, int y, TextLine line, const RECT& clip) {
     const win::fonts::Face& face = *font.face;
     const DcAttributes& a = d.dc->attributes;
@@ -76,14 +76,14 @@ void DrawLine(const Device& d, const FontObject& font, int x, int y, TextLine li
         int px = x;
         std::size_t mark = 0;
         for (std::size_t i = 0; i < run->codes.size(); ++i) {
-            const int advance = run->Mask(i).width;
+            const int cell = run->Mask(i).width;
             while (mark < line.underlined.size() && line.underlined[mark] < i) ++mark;
             const bool marked = mark < line.underlined.size() && line.underlined[mark] == i;
             if (marked || underlineAll)
-                raster::FillRect(*d.buffer, clip, RECT{px, underlineY, px + advance, underlineY + 1}, ink);
+                raster::FillRect(*d.buffer, clip, RECT{px, underlineY, px + cell, underlineY + 1}, ink);
             if (font.logFont.lfStrikeOut)
-                raster::FillRect(*d.buffer, clip, RECT{px, strikeY, px + advance, strikeY + 1}, ink);
-            px += advance;
+                raster::FillRect(*d.buffer, clip, RECT{px, strikeY, px + cell, strikeY + 1}, ink);
+            px += cell;
         }
     }
     d.Touch(cells);
