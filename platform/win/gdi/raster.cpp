@@ -295,21 +295,27 @@ struct ByteLanes {
 };
 constexpr ByteLanes BYTE_LANES{};
 
+#if defined(__SSE2__)
+// The eight pixels of one mask byte on a background, as two stores of four: a line of text
+// is written to memory that is not in the cache, where the number of stores in flight, not
+// their width, sets the pace. `change` is ink ^ paper in every lane, `back` the paper.
+void StoreOpaqueByte(Pixel* out, std::uint8_t byte, __m128i change, __m128i back) {
+    const auto* lanes = reinterpret_cast<const __m128i*>(BYTE_LANES.lanes[byte]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_xor_si128(back, _mm_and_si128(change, _mm_loadu_si128(lanes))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4),
+                     _mm_xor_si128(back, _mm_and_si128(change, _mm_loadu_si128(lanes + 1))));
+}
+#endif
+
 void OpaqueWord(Pixel* out, std::uint32_t word, int count, Pixel ink, Pixel paper) {
     const Pixel change = ink ^ paper;
     int k = 0;
 #if defined(__SSE2__)
-    // Two stores of four pixels: a line of text is written to memory that is not in the
-    // cache, where the number of stores in flight, not their width, sets the pace.
     const __m128i changeLanes = _mm_set1_epi32(static_cast<int>(change));
     const __m128i paperLanes = _mm_set1_epi32(static_cast<int>(paper));
-    for (; k + 8 <= count; k += 8, word <<= 8) {
-        const auto* lanes = reinterpret_cast<const __m128i*>(BYTE_LANES.lanes[word >> 24]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
-                         _mm_xor_si128(paperLanes, _mm_and_si128(changeLanes, _mm_loadu_si128(lanes))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 4),
-                         _mm_xor_si128(paperLanes, _mm_and_si128(changeLanes, _mm_loadu_si128(lanes + 1))));
-    }
+    for (; k + 8 <= count; k += 8, word <<= 8)
+        StoreOpaqueByte(out + k, static_cast<std::uint8_t>(word >> 24), changeLanes, paperLanes);
 #endif
     for (; k + 8 <= count; k += 8, word <<= 8) {
         const std::uint32_t* lanes = BYTE_LANES.lanes[word >> 24];
@@ -357,16 +363,8 @@ void PaintOpaqueEight(Pixel* out, std::size_t pitch, const std::uint8_t* bits, i
     const __m128i change = _mm_set1_epi32(static_cast<int>(ink ^ paper));
     const __m128i back = _mm_set1_epi32(static_cast<int>(paper));
     int row = 0;
-    for (; row < rows; ++row, out += pitch) {
-        const auto* lanes = reinterpret_cast<const __m128i*>(BYTE_LANES.lanes[bits[row]]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_xor_si128(back, _mm_and_si128(change, _mm_loadu_si128(lanes))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4),
-                         _mm_xor_si128(back, _mm_and_si128(change, _mm_loadu_si128(lanes + 1))));
-    }
-    for (; row < cellRows; ++row, out += pitch) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), back);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), back);
-    }
+    for (; row < rows; ++row, out += pitch) StoreOpaqueByte(out, bits[row], change, back);
+    for (; row < cellRows; ++row, out += pitch) StoreOpaqueByte(out, 0, change, back);
 }
 #endif
 
@@ -375,8 +373,8 @@ void PaintOpaqueEight(Pixel* out, std::size_t pitch, const std::uint8_t* bits, i
 void PaintCell(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int stride, int rows,
                int cellRows, int width, int from, int count, Pixel ink, const Pixel* paper) {
 #if defined(__SSE2__)
-    if (paper != nullptr && width == 8 && from == 0 && count == 8 && (rows <= 0 || stride == 1)) {
-        PaintOpaqueEight(out, pitch, bits, std::max(rows, 0), cellRows, ink, *paper);
+    if (paper != nullptr && width == 8 && from == 0 && count == 8 && (rows == 0 || stride == 1)) {
+        PaintOpaqueEight(out, pitch, bits, rows, cellRows, ink, *paper);
         return;
     }
 #endif
@@ -394,10 +392,6 @@ void PaintCell(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int stri
     out += pitch * static_cast<std::size_t>(std::max(rows, 0));
     for (int row = std::max(rows, 0); row < cellRows; ++row, out += pitch) std::fill_n(out, count, *paper);
 }
-
-}  // namespace
-
-namespace {
 
 // A line of `count` masks, the i-th given by maskAt(i).
 template <typename MaskAt>
