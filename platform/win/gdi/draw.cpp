@@ -178,23 +178,20 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
     const BrushObject& brush = SelectedBrush(*d.dc);
     const PenObject& pen = SelectedPen(*d.dc);
     const RECT bounds = Widened(Bounds(pts), pen.width);
-    if (d.Pending() != nullptr) {
-        // Made of rectangles (a fill whose rows change at few places, a thin pen along
-        // horizontal and vertical edges), it is recorded like any other fill.
-        std::vector<RECT> strokes;
-        const RECT limit = raster::ClipToBuffer(*d.buffer, d.clip, bounds);
-        const std::vector<RECT> fill = brush.hollow ? std::vector<RECT>{} : raster::PolygonRects(limit, pts);
-        if (fill.size() <= MAX_RECORDED_RECTS &&
-            (pen.hollow || (pen.width <= 1 && raster::ThinAxisLineRects(pts, true, strokes)))) {
-            FillRects(d, fill, raster::ToPixel(brush.color));
-            FillRects(d, strokes, raster::ToPixel(pen.color));
-            d.Touch(bounds);
-            return TRUE;
-        }
+    const RECT limit = raster::ClipToBuffer(*d.buffer, d.clip, bounds);
+    const std::vector<RECT> fill = brush.hollow ? std::vector<RECT>{} : raster::PolygonRects(limit, pts);
+    // Made of rectangles (a fill whose rows change at few places, a thin pen along horizontal
+    // and vertical edges), it is recorded like any other fill.
+    std::vector<RECT> strokes;
+    if (d.Pending() != nullptr && fill.size() <= MAX_RECORDED_RECTS &&
+        (pen.hollow || (pen.width <= 1 && raster::ThinAxisLineRects(pts, true, strokes)))) {
+        FillRects(d, fill, raster::ToPixel(brush.color));
+        FillRects(d, strokes, raster::ToPixel(pen.color));
+    } else {
+        d.Reveal(bounds);
+        for (const RECT& r : fill) raster::FillRect(*d.buffer, limit, r, raster::ToPixel(brush.color));
+        if (!pen.hollow) raster::StrokeClosed(*d.buffer, d.clip, pts, raster::ToPixel(pen.color), pen.width);
     }
-    d.Reveal(bounds);
-    if (!brush.hollow) raster::FillPolygon(*d.buffer, d.clip, pts, raster::ToPixel(brush.color));
-    if (!pen.hollow) raster::StrokeClosed(*d.buffer, d.clip, pts, raster::ToPixel(pen.color), pen.width);
     d.Touch(bounds);
     return TRUE;
 }
