@@ -29,8 +29,7 @@ TextLine StripPrefixes(std::string_view text, bool prefixes) {
         return line;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (prefixes && c == '&') {
+        if (text[i] == '&') {
             if (i + 1 >= text.size()) break;  // a trailing mark marks nothing
             ++i;
             if (text[i] != '&') line.underlined.push_back(line.text.size());
