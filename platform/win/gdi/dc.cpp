@@ -45,8 +45,7 @@ void Device::Reveal(const RECT& bufferRect) const {
     if (pendingBitmap->pending->Empty()) pendingBitmap->pending.reset();
 }
 
-bool Device::TextPending(const RECT& bufferRect, const std::shared_ptr<const TextRun>& run,
-                         const std::uint32_t* paper) const {
+bool Device::TextPending(const RECT& bufferRect, const TextRun& run, const std::uint32_t* paper) const {
     if (pendingBitmap == nullptr || !pendingBitmap->pending) return false;
     const RECT c = raster::ClipToBuffer(pendingBitmap->pixels, clip, bufferRect);
     if (raster::IsEmpty(c)) return true;  // nothing to draw

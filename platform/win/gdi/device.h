@@ -29,7 +29,7 @@ struct Device {
     // For a bounded call drawing the part `bufferRect` of a line of text (see
     // PendingDrawing::Text): true when it was recorded; otherwise the rectangle has been
     // revealed and the caller draws.
-    bool TextPending(const RECT& bufferRect, const std::shared_ptr<const TextRun>& run, const std::uint32_t* paper) const;
+    bool TextPending(const RECT& bufferRect, const TextRun& run, const std::uint32_t* paper) const;
     // For a bounded call: writes the pending drawing inside `bufferRect` (anywhere in the
     // bitmap, clip or not), which the call is about to draw in or read.
     void Reveal(const RECT& bufferRect) const;

@@ -1,6 +1,7 @@
 #include "platform/win/gdi/pending_drawing.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/host/memory/pixel_rows.h"
 
@@ -11,15 +12,21 @@ namespace {
 // Beyond this many spans in one band, recording costs more than writing: a bitmap drawn in
 // many small pieces (a pattern, a chart) is written as it goes instead.
 constexpr std::size_t MAX_SPANS = 64;
+// Lines recorded are kept until the record goes, even once drawn over: a bitmap drawn on
+// again and again without being written would hold more and more of them. Past this many
+// bytes it is written instead. A full-screen paint keeps some tens of kilobytes.
+constexpr std::size_t MAX_KEPT_BYTES = std::size_t{4} << 20;
 
 RECT Offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 }  // namespace
 
 PendingDrawing::PendingDrawing(int width, int height, std::uint32_t color)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      memory_(std::make_unique<Memory>()) {
     if (width_ > 0 && height_ > 0) {
-        bands_.push_back(Band{0, height_, {Span{0, width_, color, nullptr}}});
+        bands_.push_back(Band{0, height_, std::pmr::vector<Span>({Span{0, width_, color}}, &memory_->spans)});
         spanCount_ = 1;
     }
 }
@@ -40,7 +47,7 @@ std::size_t PendingDrawing::SplitAt(int y) {
     if (y >= height_) return bands_.size();
     const std::size_t i = BandAt(y);
     if (bands_[i].top == y) return i;
-    Band lower{y, bands_[i].bottom, bands_[i].spans};
+    Band lower{y, bands_[i].bottom, std::pmr::vector<Span>(bands_[i].spans, &memory_->spans)};
     spanCount_ += lower.spans.size();
     bands_[i].bottom = y;
     bands_.insert(bands_.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(lower));
@@ -67,7 +74,7 @@ void PaintSpan(internal::PixelBuffer& to, const RECT& part, int dx, int dy, cons
 }  // namespace
 
 void PendingDrawing::Cut(Band& band, int left, int right, internal::PixelBuffer* write) {
-    std::vector<Span>& spans = band.spans;
+    std::pmr::vector<Span>& spans = band.spans;
     // Spans are sorted and disjoint: the ones meeting [left, right) are consecutive.
     auto first = std::lower_bound(spans.begin(), spans.end(), left,
                                   [](const Span& s, int x) { return s.right <= x; });
@@ -77,7 +84,7 @@ void PendingDrawing::Cut(Band& band, int left, int right, internal::PixelBuffer*
     if (write != nullptr) {
         for (auto s = first; s != last; ++s) {
             const RECT part{std::max(s->left, left), band.top, std::min(s->right, right), band.bottom};
-            PaintSpan(*write, part, 0, 0, part, s->color, s->text.get());
+            PaintSpan(*write, part, 0, 0, part, s->color, s->text);
         }
     }
     // Only the first span can reach out left of the cut and only the last one right of it:
@@ -115,7 +122,19 @@ void PendingDrawing::Record(const RECT& r, Span span) {
 
 void PendingDrawing::Fill(const RECT& rect, std::uint32_t color) {
     const RECT r = Clipped(rect);
-    if (r.left < r.right && r.top < r.bottom) Record(r, Span{r.left, r.right, color, nullptr});
+    if (r.left < r.right && r.top < r.bottom) Record(r, Span{r.left, r.right, color});
+}
+
+const TextRun* PendingDrawing::Keep(const TextRun& run) {
+    TextRun& kept = runs_.emplace_back(run);
+    if (!run.codes.empty()) {
+        auto* codes = static_cast<char*>(memory_->codes.allocate(run.codes.size(), 1));
+        std::memcpy(codes, run.codes.data(), run.codes.size());
+        kept.codes = std::string_view(codes, run.codes.size());
+    }
+    keptBytes_ += sizeof(TextRun) + run.codes.size();
+    overfull_ = overfull_ || keptBytes_ > MAX_KEPT_BYTES;
+    return &kept;
 }
 
 namespace {
@@ -146,11 +165,11 @@ bool SameGlyphs(const TextRun& over, const TextRun& under, int left, int right) 
 
 }  // namespace
 
-bool PendingDrawing::Text(const RECT& rect, const std::shared_ptr<const TextRun>& run, const std::uint32_t* paper) {
+bool PendingDrawing::Text(const RECT& rect, const TextRun& run, const std::uint32_t* paper) {
     const RECT r = Clipped(rect);
     if (r.left >= r.right || r.top >= r.bottom) return true;
     if (paper != nullptr) {
-        Record(r, Span{r.left, r.right, *paper, run});
+        Record(r, Span{r.left, r.right, *paper, Keep(run)});
         return true;
     }
     // A line without a background is recorded where every pixel of `rect` is still waiting,
@@ -165,19 +184,20 @@ bool PendingDrawing::Text(const RECT& rect, const std::shared_ptr<const TextRun>
         const Band& band = bands_[i];
         const LONG top = std::max<LONG>(band.top, r.top);
         const LONG bottom = std::min<LONG>(band.bottom, r.bottom);
-        const std::vector<Span>& spans = band.spans;
+        const std::pmr::vector<Span>& spans = band.spans;
         auto s = std::lower_bound(spans.begin(), spans.end(), r.left,
                                   [](const Span& span, int x) { return span.right <= x; });
         LONG x = r.left;
         for (; x < r.right; ++s) {
             if (s == spans.end() || s->left > x) return false;  // written pixels
             const LONG right = std::min<LONG>(s->right, r.right);
-            if (s->text != nullptr && !SameGlyphs(*run, *s->text, x, right)) return false;
+            if (s->text != nullptr && !SameGlyphs(run, *s->text, x, right)) return false;
             pieces.push_back(Piece{RECT{x, top, right, bottom}, s->color});
             x = right;
         }
     }
-    for (const Piece& p : pieces) Record(p.rect, Span{p.rect.left, p.rect.right, p.paper, run});
+    const TextRun* kept = Keep(run);
+    for (const Piece& p : pieces) Record(p.rect, Span{p.rect.left, p.rect.right, p.paper, kept});
     return true;
 }
 
@@ -185,7 +205,7 @@ void PendingDrawing::Reveal(internal::PixelBuffer& pixels, const RECT& rect) {
     const RECT r = Clipped(rect);
     if (r.left >= r.right || r.top >= r.bottom || Empty()) return;
     for (std::size_t i = BandAt(r.top); i < bands_.size() && bands_[i].top < r.bottom; ++i) {
-        const std::vector<Span>& spans = bands_[i].spans;
+        const std::pmr::vector<Span>& spans = bands_[i].spans;
         const bool meets = std::any_of(spans.begin(), spans.end(),
                                        [&](const Span& s) { return s.left < r.right && s.right > r.left; });
         if (!meets) continue;
@@ -200,11 +220,11 @@ void PendingDrawing::RevealAll(internal::PixelBuffer& pixels) {
     for (const Band& band : bands_) {
         for (const Span& s : band.spans) {
             const RECT part{s.left, band.top, s.right, band.bottom};
-            PaintSpan(pixels, part, 0, 0, part, s.color, s.text.get());
+            PaintSpan(pixels, part, 0, 0, part, s.color, s.text);
         }
     }
     bands_.resize(std::min<std::size_t>(bands_.size(), 1));
-    if (!bands_.empty()) bands_.front() = Band{0, height_, {}};
+    if (!bands_.empty()) bands_.front() = Band{0, height_, std::pmr::vector<Span>(&memory_->spans)};
     spanCount_ = 0;
 }
 
@@ -238,7 +258,7 @@ void PendingDrawing::CopyTo(const internal::PixelBuffer& pixels, const RECT& fro
                 if (s.left >= source.right) break;
                 copyUpTo(std::min<int>(s.left, source.right));
                 const int right = std::min<int>(s.right, source.right);
-                PaintSpan(to, RECT{x, rowsTop, right, rowsBottom}, dx, dy, target, s.color, s.text.get());
+                PaintSpan(to, RECT{x, rowsTop, right, rowsBottom}, dx, dy, target, s.color, s.text);
                 x = right;
             }
             copyUpTo(source.right);

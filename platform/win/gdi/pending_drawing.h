@@ -9,8 +9,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
-#include <string>
+#include <memory_resource>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/gdi/raster.h"
@@ -24,7 +26,7 @@ struct TextRun {
     int x = 0;  // the line's top-left, in the bitmap
     int y = 0;
     int height = 0;
-    std::string codes;  // the characters
+    std::string_view codes;  // the characters: the caller's, or the record's once recorded
     // The face's glyph masks by character code (compiled-in font data, kept for the program's
     // life).
     const std::array<raster::BitMask, 256>* glyphs = nullptr;
@@ -46,7 +48,8 @@ public:
     // becomes the paper there, or for a line with the same glyphs in the same places, whose
     // paper it takes. False when nothing was recorded: the caller reveals the rectangle and
     // draws.
-    bool Text(const RECT& rect, const std::shared_ptr<const TextRun>& run, const std::uint32_t* paper);
+    // A recorded line is copied into the record; `run` is only read during the call.
+    bool Text(const RECT& rect, const TextRun& run, const std::uint32_t* paper);
     // The record has grown so large that writing costs less than keeping it: the owner
     // writes it all (RevealAll) and records no more.
     bool Overfull() const { return overfull_; }
@@ -68,13 +71,15 @@ private:
         int left = 0;
         int right = 0;
         std::uint32_t color = 0;
-        std::shared_ptr<const TextRun> text;
+        const TextRun* text = nullptr;  // one of runs_
     };
     // Rows [top, bottom) with the same spans, sorted and disjoint. The bands cover the bitmap.
+    // Their spans live in a pool of the record's own: a paint splits and trims hundreds of
+    // bands, and the pool hands that memory out and takes it back without the heap.
     struct Band {
         int top = 0;
         int bottom = 0;
-        std::vector<Span> spans;
+        std::pmr::vector<Span> spans;
     };
 
     // The index of the band holding row y.
@@ -86,10 +91,23 @@ private:
     void Cut(Band& band, int left, int right, internal::PixelBuffer* write);
     // Records `span` over the rectangle `r`.
     void Record(const RECT& r, Span span);
+    // A copy of `run` and its characters that lives as long as the record.
+    const TextRun* Keep(const TextRun& run);
     RECT Clipped(const RECT& rect) const;
 
     int width_ = 0;
     int height_ = 0;
+    // Spans come and go: a pool. Characters are only added: a bump allocator. Held by
+    // pointer, so that a moved record still points into them.
+    struct Memory {
+        std::pmr::unsynchronized_pool_resource spans;
+        std::pmr::monotonic_buffer_resource codes;
+    };
+    std::unique_ptr<Memory> memory_;
+    // Every line recorded, whether spans still show it or not (a deque: its elements stay
+    // where they are).
+    std::deque<TextRun> runs_;
+    std::size_t keptBytes_ = 0;
     std::vector<Band> bands_;
     std::size_t spanCount_ = 0;
     bool overfull_ = false;

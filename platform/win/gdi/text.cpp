@@ -2,11 +2,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <map>
-#include <memory>
 #include <mutex>
-#include <utility>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/gdi.h"
@@ -23,6 +22,11 @@ namespace {
 // no pixel at all (a blank) has no bits: its cell is skipped, or only filled with the
 // background. Tables are never dropped: recorded lines of text point into them.
 const std::array<raster::BitMask, 256>& GlyphMasks(const win::fonts::Face& face) {
+    // A paint draws line after line in one face: the last table found is asked first,
+    // without taking the lock.
+    thread_local const win::fonts::Face* lastFace = nullptr;
+    thread_local const std::array<raster::BitMask, 256>* lastMasks = nullptr;
+    if (&face == lastFace) return *lastMasks;
     static std::mutex guard;
     static std::map<const win::fonts::Face*, std::array<raster::BitMask, 256>> known;
     const std::lock_guard lock(guard);
@@ -37,25 +41,30 @@ const std::array<raster::BitMask, 256>& GlyphMasks(const win::fonts::Face& face)
                 raster::BitMask{blank ? nullptr : bits, face.glyphs[ch].advance, face.height, face.Stride(ch)};
         }
     }
+    lastFace = &face;
+    lastMasks = &it->second;
     return it->second;
 }
+
+// A line as it is drawn: its characters, their width, and the indexes of those underlined.
+struct LineView {
+    std::string_view text;
+    int width = 0;
+    std::span<const std::size_t> underlined;
+};
+
+LineView ViewOf(const TextLine& line) { return LineView{line.text, line.width, line.underlined}; }
 
 // Draws one line with its top-left at (x, y) in buffer coordinates, within `clip`. OPAQUE
 // paints the character cells' background in the same pass as the glyphs. On a bitmap with
 // pending drawing a plain line is recorded: opaque, or over what is still to be written
 // there (colours, or the same glyphs), which then becomes its background.
-void DrawLine(const Device& d, const FontObject& font, int x, int y, TextLine line, const RECT& clip) {
+void DrawLine(const Device& d, const FontObject& font, int x, int y, const LineView& line, const RECT& clip) {
     const win::fonts::Face& face = *font.face;
     const DcAttributes& a = d.dc->attributes;
     const RECT cells{x, y, x + line.width, y + face.height};
     const raster::Pixel paper = raster::ToPixel(a.bkColor);
-    auto run = std::make_shared<TextRun>();
-    run->x = x;
-    run->y = y;
-    run->height = face.height;
-    run->codes = std::move(line.text);
-    run->glyphs = &GlyphMasks(face);
-    run->ink = raster::ToPixel(a.textColor);
+    const TextRun run{x, y, face.height, line.text, &GlyphMasks(face), raster::ToPixel(a.textColor)};
     const int advance = line.width;
     const bool opaque = a.bkMode == OPAQUE;
     const bool underlineAll = font.logFont.lfUnderline != 0;
@@ -67,16 +76,16 @@ void DrawLine(const Device& d, const FontObject& font, int x, int y, TextLine li
     }
     // Glyphs, background and lines stay in the cells.
     d.Reveal(raster::Intersect(cells, clip));
-    raster::BlitGlyphRun(*d.buffer, clip, x, y, face.height, run->codes, *run->glyphs, run->ink,
+    raster::BlitGlyphRun(*d.buffer, clip, x, y, face.height, run.codes, *run.glyphs, run.ink,
                          opaque ? &paper : nullptr);
-    const raster::Pixel ink = run->ink;
+    const raster::Pixel ink = run.ink;
     if (lined) {
         const int underlineY = y + std::min(face.ascent + 1, face.height - 1);
         const int strikeY = y + face.ascent - face.ascent / 3;
         int px = x;
         std::size_t mark = 0;
-        for (std::size_t i = 0; i < run->codes.size(); ++i) {
-            const int cell = run->Mask(i).width;
+        for (std::size_t i = 0; i < run.codes.size(); ++i) {
+            const int cell = run.Mask(i).width;
             while (mark < line.underlined.size() && line.underlined[mark] < i) ++mark;
             const bool marked = mark < line.underlined.size() && line.underlined[mark] == i;
             if (marked || underlineAll)
@@ -102,11 +111,9 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
     if (!OpenDevice(hdc, d, Access::Bounded) || length < 0 || (text == nullptr && length > 0)) return FALSE;
     if (!d.CanDraw()) return TRUE;
     const FontObject& font = SelectedFont(*d.dc);
-    TextLine line;
-    line.text.assign(text ? text : "", static_cast<std::size_t>(length));
-    line.width = TextWidth(*font.face, line.text);
+    const std::string_view chars = TextOf(text, length);
     const POINT p = d.ToBuffer(x, y);
-    DrawLine(d, font, p.x, p.y, std::move(line), d.clip);
+    DrawLine(d, font, p.x, p.y, LineView{chars, TextWidth(*font.face, chars)}, d.clip);
     return TRUE;
 }
 
@@ -115,13 +122,20 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
     if (!OpenDevice(hdc, d, Access::Bounded) || rect == nullptr) return 0;
     const FontObject& font = SelectedFont(*d.dc);
     const win::fonts::Face& face = *font.face;
-    std::vector<TextLine> lines =
-        LayoutText(face, TextOf(text, length), format, rect->right - rect->left);
+    const std::string_view chars = TextOf(text, length);
+    // One line with nothing to lay out (no breaks, marks or tabs) is drawn from the caller's
+    // characters as they are.
+    const bool plain = (format & DT_SINGLELINE) && (format & DT_NOPREFIX) && !(format & DT_EXPANDTABS);
+    const std::vector<TextLine> laidOut =
+        plain ? std::vector<TextLine>{} : LayoutText(face, chars, format, rect->right - rect->left);
+    const LineView single{chars, plain ? TextWidth(face, chars) : 0};
+    const std::size_t count = plain ? 1 : laidOut.size();
+    const auto lineAt = [&](std::size_t i) { return plain ? single : ViewOf(laidOut[i]); };
     const int lineHeight = face.height;
-    const int height = static_cast<int>(lines.size()) * lineHeight;
+    const int height = static_cast<int>(count) * lineHeight;
     if (format & DT_CALCRECT) {
         int width = 0;
-        for (const TextLine& l : lines) width = std::max(width, l.width);
+        for (std::size_t i = 0; i < count; ++i) width = std::max(width, lineAt(i).width);
         rect->right = rect->left + width;
         rect->bottom = rect->top + height;
         return height;
@@ -135,12 +149,13 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
         RECT clip = d.clip;
         if (!(format & DT_NOCLIP)) clip = raster::Intersect(clip, d.ToBuffer(*rect));
         int y = top;
-        for (TextLine& line : lines) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const LineView line = lineAt(i);
             int x = rect->left;
             if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - line.width) / 2;
             else if (format & DT_RIGHT) x = rect->right - line.width;
             const POINT p = d.ToBuffer(x, y);
-            if (!raster::IsEmpty(clip)) DrawLine(d, font, p.x, p.y, std::move(line), clip);
+            if (!raster::IsEmpty(clip)) DrawLine(d, font, p.x, p.y, line, clip);
             y += lineHeight;
         }
     }

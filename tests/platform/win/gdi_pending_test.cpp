@@ -366,4 +366,19 @@ TEST_F(PendingDrawing, ManySmallFillsAreWrittenInTheEnd) {
     EXPECT_EQ(GetPixel(lazy.dc, 1, 1), RGB(0, 0, 255));
 }
 
+// A bitmap that text is drawn on again and again, without ever being read, holds every line
+// it recorded, even those drawn over since; past a bound it writes them all, stops recording,
+// and still ends up right.
+TEST_F(PendingDrawing, TextDrawnOverAndOverIsWrittenInTheEnd) {
+    const std::string letters = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (int i = 0; i < 100000; ++i) {
+        Both([&](HDC d) {
+            SetTextColor(d, RGB(i % 256, 255 - i % 256, 7));
+            SetBkColor(d, RGB(0, i % 200, 255));
+            TextOutA(d, 0, i % 3 * 13, letters.c_str() + i % 28, 8);
+        });
+    }
+    EXPECT_EQ(Difference(), "");
+}
+
 }  // namespace
