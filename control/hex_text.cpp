@@ -1,7 +1,8 @@
 #include "control/hex_text.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <cstring>
 
 namespace corvane {
 
@@ -14,43 +15,58 @@ void AppendPair(std::string& out, std::uint8_t byte) {
     out.push_back(HEX_DIGITS[byte & 0x0F]);
 }
 
+// The digit pair and a blank for every byte value, and the character shown for it: a paint
+// spells every row of the window, so a byte is looked up, not worked out.
+struct ByteTexts {
+    std::array<std::array<char, 3>, 256> hex{};
+    std::array<char, 256> shown{};
+};
+
+constexpr ByteTexts MakeByteTexts() {
+    ByteTexts t;
+    for (int b = 0; b < 256; ++b) {
+        const auto i = static_cast<std::size_t>(b);
+        t.hex[i] = {HEX_DIGITS[b >> 4], HEX_DIGITS[b & 0x0F], ' '};
+        t.shown[i] = b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : '.';
+    }
+    return t;
+}
+
+constexpr ByteTexts BYTE_TEXTS = MakeByteTexts();
+
 }  // namespace
 
-// Written in place rather than appended character by character: a paint spells every row.
 void AppendHexRow(std::string& out, const std::uint8_t* bytes, std::uint32_t count) {
     if (count == 0) return;
+    // Each byte's pair with its blank, then the last blank taken off again.
     const std::size_t at = out.size();
-    out.resize(at + 3 * static_cast<std::size_t>(count) - 1);
+    out.resize(at + 3 * static_cast<std::size_t>(count));
     char* p = out.data() + at;
-    for (std::uint32_t j = 0; j < count; ++j) {
-        const std::uint8_t b = bytes[j];
-        if (j > 0) *p++ = ' ';
-        *p++ = HEX_DIGITS[b >> 4];
-        *p++ = HEX_DIGITS[b & 0x0F];
-    }
+    for (std::uint32_t j = 0; j < count; ++j, p += 3) std::memcpy(p, BYTE_TEXTS.hex[bytes[j]].data(), 3);
+    out.pop_back();
 }
 
 void AppendCharRow(std::string& out, const std::uint8_t* bytes, std::uint32_t count) {
     const std::size_t at = out.size();
     out.resize(at + count);
     char* p = out.data() + at;
-    for (std::uint32_t j = 0; j < count; ++j) {
-        const std::uint8_t b = bytes[j];
-        p[j] = b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : '.';
-    }
+    for (std::uint32_t j = 0; j < count; ++j) p[j] = BYTE_TEXTS.shown[bytes[j]];
 }
 
 std::size_t FormatAddress(char (&out)[ADDRESS_TEXT_SIZE], std::uint32_t address,
                           std::uint32_t digits) {
-    // snprintf cuts at the buffer's end and always terminates; the width is at most 255.
-    const int width = static_cast<int>(std::min<std::uint32_t>(digits, 255));
-    const int written = std::snprintf(out, ADDRESS_TEXT_SIZE, "%0*X", width,
-                                      static_cast<unsigned>(address));
-    if (written < 0) {
-        out[0] = '\0';
-        return 0;
+    // As printf's "%0*X" would, cut at the buffer's end: the digits the address needs, with
+    // leading zeros up to `digits` (at most 255).
+    std::size_t needed = 1;
+    for (std::uint32_t rest = address >> 4; rest != 0; rest >>= 4) ++needed;
+    const std::size_t width = std::max<std::size_t>(std::min<std::uint32_t>(digits, 255), needed);
+    const std::size_t length = std::min(width, ADDRESS_TEXT_SIZE - 1);
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::size_t place = width - 1 - i;  // digits to its right
+        out[i] = place < needed ? HEX_DIGITS[(address >> (4 * place)) & 0x0F] : '0';
     }
-    return std::min<std::size_t>(static_cast<std::size_t>(written), ADDRESS_TEXT_SIZE - 1);
+    out[length] = '\0';
+    return length;
 }
 
 RowRun FindRowRun(std::uint32_t rowStart, std::uint32_t count, std::uint32_t begin,

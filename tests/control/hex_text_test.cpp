@@ -53,6 +53,18 @@ TEST(HexRowTest, PairsAreSeparatedByOneBlank) {
     EXPECT_EQ(empty, "");
 }
 
+TEST(HexRowTest, EveryByteIsSpelledAsTheDumpSpellsIt) {
+    const auto bytes = OwnAddresses(256);
+    std::string row = "prefix ";
+    AppendHexRow(row, bytes.data(), 256);
+    EXPECT_EQ(row, "prefix " + BuildHexDump(bytes.data(), 0, 255, 256).substr(0, 3 * 256 - 1));
+    std::string chars;
+    AppendCharRow(chars, bytes.data(), 256);
+    ASSERT_EQ(chars.size(), 256u);
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(chars[static_cast<std::size_t>(b)], b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : '.') << b;
+}
+
 TEST(HexRowTest, LongRowsAreSpelledInFull) {
     // Rows far beyond any fixed text buffer (a single-line control holds all bytes in one).
     const auto bytes = OwnAddresses(256);
