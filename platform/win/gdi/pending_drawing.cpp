@@ -36,6 +36,19 @@ RECT PendingDrawing::Clipped(const RECT& rect) const {
                 std::min<LONG>(rect.bottom, height_)};
 }
 
+std::size_t PendingDrawing::NextBandAt(int y) {
+    // Drawing mostly goes down the bitmap a line at a time: the band found last, or the one
+    // below it, holds y.
+    for (std::size_t i = lastBand_; i < bands_.size() && i < lastBand_ + 2; ++i) {
+        if (bands_[i].top <= y && y < bands_[i].bottom) {
+            lastBand_ = i;
+            return i;
+        }
+    }
+    lastBand_ = BandAt(y);
+    return lastBand_;
+}
+
 std::size_t PendingDrawing::BandAt(int y) const {
     const auto after = std::upper_bound(bands_.begin(), bands_.end(), y,
                                         [](int row, const Band& band) { return row < band.top; });
@@ -45,7 +58,7 @@ std::size_t PendingDrawing::BandAt(int y) const {
 
 std::size_t PendingDrawing::SplitAt(int y) {
     if (y >= height_) return bands_.size();
-    const std::size_t i = BandAt(y);
+    const std::size_t i = NextBandAt(y);
     if (bands_[i].top == y) return i;
     Band lower{y, bands_[i].bottom, std::pmr::vector<Span>(bands_[i].spans, &memory_->spans)};
     spanCount_ += lower.spans.size();
@@ -145,6 +158,21 @@ namespace {
 // drawn again in another colour.
 bool SameGlyphs(const TextRun& over, const TextRun& under, int left, int right) {
     if (over.y != under.y || over.height != under.height) return false;
+    if (over.glyphs == under.glyphs && over.cellWidth > 0 && over.cellWidth == under.cellWidth &&
+        (std::int64_t{over.x} - under.x) % over.cellWidth == 0) {
+        // One fixed face, cells in step: the same characters there are the same glyphs.
+        const std::int64_t cell = over.cellWidth;
+        const std::int64_t first = (std::int64_t{left} - over.x) / cell;
+        const std::int64_t last = std::min<std::int64_t>((std::int64_t{right} - over.x + cell - 1) / cell,
+                                                         static_cast<std::int64_t>(over.codes.size()));
+        const std::int64_t shift = (std::int64_t{over.x} - under.x) / cell;
+        if (first >= 0 && first < last && first + shift >= 0 &&
+            last + shift <= static_cast<std::int64_t>(under.codes.size()) &&
+            over.codes.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)) ==
+                under.codes.substr(static_cast<std::size_t>(first + shift), static_cast<std::size_t>(last - first)))
+            return true;
+        // Otherwise other characters may still share a glyph (blanks): compared below.
+    }
     std::int64_t overX = over.x;
     std::int64_t underX = under.x;
     std::size_t u = 0;
@@ -175,12 +203,8 @@ bool PendingDrawing::Text(const RECT& rect, const TextRun& run, const std::uint3
     // A line without a background is recorded where every pixel of `rect` is still waiting,
     // piece by piece on the paper that is waiting there: a colour, or a line of the same
     // glyphs in the same places (drawn again in another colour).
-    struct Piece {
-        RECT rect;
-        std::uint32_t paper;
-    };
-    std::vector<Piece> pieces;
-    for (std::size_t i = BandAt(r.top); i < bands_.size() && bands_[i].top < r.bottom; ++i) {
+    pieces_.clear();
+    for (std::size_t i = NextBandAt(r.top); i < bands_.size() && bands_[i].top < r.bottom; ++i) {
         const Band& band = bands_[i];
         const LONG top = std::max<LONG>(band.top, r.top);
         const LONG bottom = std::min<LONG>(band.bottom, r.bottom);
@@ -192,19 +216,19 @@ bool PendingDrawing::Text(const RECT& rect, const TextRun& run, const std::uint3
             if (s == spans.end() || s->left > x) return false;  // written pixels
             const LONG right = std::min<LONG>(s->right, r.right);
             if (s->text != nullptr && !SameGlyphs(run, *s->text, x, right)) return false;
-            pieces.push_back(Piece{RECT{x, top, right, bottom}, s->color});
+            pieces_.push_back(Piece{RECT{x, top, right, bottom}, s->color});
             x = right;
         }
     }
     const TextRun* kept = Keep(run);
-    for (const Piece& p : pieces) Record(p.rect, Span{p.rect.left, p.rect.right, p.paper, kept});
+    for (const Piece& p : pieces_) Record(p.rect, Span{p.rect.left, p.rect.right, p.paper, kept});
     return true;
 }
 
 void PendingDrawing::Reveal(internal::PixelBuffer& pixels, const RECT& rect) {
     const RECT r = Clipped(rect);
     if (r.left >= r.right || r.top >= r.bottom || Empty()) return;
-    for (std::size_t i = BandAt(r.top); i < bands_.size() && bands_[i].top < r.bottom; ++i) {
+    for (std::size_t i = NextBandAt(r.top); i < bands_.size() && bands_[i].top < r.bottom; ++i) {
         const std::pmr::vector<Span>& spans = bands_[i].spans;
         const bool meets = std::any_of(spans.begin(), spans.end(),
                                        [&](const Span& s) { return s.left < r.right && s.right > r.left; });

@@ -31,6 +31,7 @@ struct TextRun {
     // life).
     const std::array<raster::BitMask, 256>* glyphs = nullptr;
     std::uint32_t ink = 0;
+    int cellWidth = 0;  // every glyph's width on a fixed face; 0 on a proportional one
 
     const raster::BitMask& Mask(std::size_t i) const { return (*glyphs)[static_cast<unsigned char>(codes[i])]; }
 };
@@ -82,8 +83,10 @@ private:
         std::pmr::vector<Span> spans;
     };
 
-    // The index of the band holding row y.
+    // The index of the band holding row y. NextBandAt looks next to the band it found last
+    // first; it is for drawing, not for CopyTo, which may run on several threads at once.
     std::size_t BandAt(int y) const;
+    std::size_t NextBandAt(int y);
     // Makes row y the top of a band (y inside the bitmap); returns that band's index, or the
     // number of bands for the bitmap's bottom.
     std::size_t SplitAt(int y);
@@ -109,6 +112,14 @@ private:
     std::deque<TextRun> runs_;
     std::size_t keptBytes_ = 0;
     std::vector<Band> bands_;
+    std::size_t lastBand_ = 0;  // NextBandAt's last find (may have gone stale: it is checked)
+    // The parts of a line without a background and the paper under each: kept between
+    // calls, so that recording a line needs no allocation.
+    struct Piece {
+        RECT rect;
+        std::uint32_t paper;
+    };
+    std::vector<Piece> pieces_;
     std::size_t spanCount_ = 0;
     bool overfull_ = false;
 };

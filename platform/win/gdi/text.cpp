@@ -64,7 +64,13 @@ void DrawLine(const Device& d, const FontObject& font, int x, int y, const LineV
     const DcAttributes& a = d.dc->attributes;
     const RECT cells{x, y, x + line.width, y + face.height};
     const raster::Pixel paper = raster::ToPixel(a.bkColor);
-    const TextRun run{x, y, face.height, line.text, &GlyphMasks(face), raster::ToPixel(a.textColor)};
+    const TextRun run{x,
+                      y,
+                      face.height,
+                      line.text,
+                      &GlyphMasks(face),
+                      raster::ToPixel(a.textColor),
+                      face.pitch == win::fonts::Pitch::Fixed ? face.aveCharWidth : 0};
     const int advance = line.width;
     const bool opaque = a.bkMode == OPAQUE;
     const bool underlineAll = font.logFont.lfUnderline != 0;

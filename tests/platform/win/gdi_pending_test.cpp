@@ -2,6 +2,7 @@
 // with exactly the pixels of one whose fills were all written as they came.
 #include "tests/platform/win/gdi_test_support.h"
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -347,6 +348,47 @@ TEST_F(PendingDrawing, TextOverPendingFillsKeepsEveryFillsColour) {
             });
             EXPECT_EQ(Difference(), "") << c.name << (mode == OPAQUE ? ", opaque" : ", transparent");
         }
+    }
+}
+
+// Characters drawn again without a background over a line waiting there: where they differ,
+// even in a cell only partly inside the clip, both glyphs must show.
+TEST_F(PendingDrawing, TextDrawnAgainOverTextKeepsBothGlyphsWhereTheyDiffer) {
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    objects = {red};
+    struct Case {
+        const char* name;
+        const char* under;
+        const char* over;
+        int overX;
+        RECT clip;  // for the second line
+    };
+    const Case cases[] = {
+        {"the same characters", "0W0W", "0W0W", 0, {0, 0, W, H}},
+        {"another last cell, in part inside the clip", "0000", "000W", 0, {0, 0, 28, H}},
+        {"another first cell, in part inside the clip", "W000", "0000", 0, {4, 0, W, H}},
+        {"other characters, a cell further on", "W0W0", "W0W", 8, {0, 0, W, H}},
+        {"the same characters, a cell further on", "0W00", "W00", 8, {0, 0, W, H}},
+        {"the same characters, half a cell further on", "0000", "000", 4, {0, 0, W, H}},
+    };
+    for (const Case& c : cases) {
+        FreeSides();
+        MakeSides();
+        const RECT all{0, 0, W, H};
+        Both([&](HDC d) {
+            FillRect(d, &all, red);
+            SetTextColor(d, RGB(255, 255, 255));
+            SetBkColor(d, RGB(0, 128, 0));
+            TextOutA(d, 0, 2, c.under, static_cast<int>(std::strlen(c.under)));
+            HRGN clip = CreateRectRgnIndirect(&c.clip);
+            SelectClipRgn(d, clip);
+            DeleteObject(clip);
+            SetBkMode(d, TRANSPARENT);
+            SetTextColor(d, RGB(0, 0, 255));
+            TextOutA(d, c.overX, 2, c.over, static_cast<int>(std::strlen(c.over)));
+            SelectClipRgn(d, nullptr);
+        });
+        EXPECT_EQ(Difference(), "") << c.name;
     }
 }
 
