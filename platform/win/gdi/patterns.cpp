@@ -1,5 +1,8 @@
 #include "platform/win/gdi/patterns.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/win/gdi/device.h"
 #include "platform/win/gdi/raster.h"
 
@@ -11,10 +14,16 @@ BOOL FillChecker(HDC hdc, const RECT& rect, COLORREF even, COLORREF odd) {
     if (!d.CanDraw()) return TRUE;
     const RECT target = d.ToBuffer(rect);
     const RECT r = raster::ClipToBuffer(*d.buffer, d.clip, target);
+    if (raster::IsEmpty(r)) return TRUE;
+    // The rows alternate between two patterns, one pixel apart: each is worked out once and
+    // copied (a scroll bar's track is a thousand rows of a few pixels).
     const raster::Pixel e = raster::ToPixel(even), o = raster::ToPixel(odd);
+    const auto width = static_cast<std::size_t>(r.right - r.left);
+    std::vector<raster::Pixel> pattern(width + 1);
+    for (std::size_t i = 0; i <= width; ++i) pattern[i] = (i & 1) == 0 ? e : o;
     for (int y = r.top; y < r.bottom; ++y) {
-        raster::Pixel* row = d.buffer->Row(y);
-        for (int x = r.left; x < r.right; ++x) row[x] = ((x + y) & 1) == 0 ? e : o;
+        const std::size_t shift = static_cast<std::size_t>((r.left + y) & 1);
+        std::copy_n(pattern.data() + shift, width, d.buffer->Row(y) + r.left);
     }
     d.Touch(target);
     return TRUE;

@@ -1,6 +1,8 @@
 // Memory device contexts: drawing conventions, clipping, selection and handle validation.
 #include "tests/platform/win/gdi_test_support.h"
 
+#include "platform/win/gdi/patterns.h"
+
 #include <string>
 
 namespace {
@@ -22,6 +24,22 @@ TEST_F(GdiDc, FillRectColoursExactlyThreeByTwo) {
     EXPECT_EQ(GetPixel(dc, 5, 2), PAPER);
     EXPECT_EQ(GetPixel(dc, 2, 4), PAPER);
     DeleteObject(red);
+}
+
+TEST_F(GdiDc, CheckerAlternatesByPixelPositionInsideTheClip) {
+    const COLORREF even = RGB(200, 0, 0), odd = RGB(0, 0, 200);
+    const RECT cases[] = {{2, 2, 9, 7}, {3, 1, 10, 8}, {-5, -3, 4, 3}, {W - 3, H - 2, W + 6, H + 6}, {5, 5, 5, 9}};
+    for (const RECT& r : cases) {
+        Clear(PAPER);
+        win::gdi::FillChecker(dc, r, even, odd);
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                const COLORREF want = !inside ? PAPER : ((x + y) & 1) == 0 ? even : odd;
+                ASSERT_EQ(GetPixel(dc, x, y), want) << "(" << x << ", " << y << ") for " << r.left << "," << r.top;
+            }
+        }
+    }
 }
 
 TEST_F(GdiDc, PolylineLeavesItsLastPointUnpainted) {
