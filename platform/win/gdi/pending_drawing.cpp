@@ -86,14 +86,14 @@ void PaintSpan(internal::PixelBuffer& to, const RECT& part, int dx, int dy, cons
 
 }  // namespace
 
-void PendingDrawing::Cut(Band& band, int left, int right, internal::PixelBuffer* write) {
+std::size_t PendingDrawing::Cut(Band& band, int left, int right, internal::PixelBuffer* write) {
     std::pmr::vector<Span>& spans = band.spans;
     // Spans are sorted and disjoint: the ones meeting [left, right) are consecutive.
     auto first = std::lower_bound(spans.begin(), spans.end(), left,
                                   [](const Span& s, int x) { return s.right <= x; });
     auto last = first;
     while (last != spans.end() && last->left < right) ++last;
-    if (first == last) return;
+    if (first == last) return static_cast<std::size_t>(first - spans.begin());
     if (write != nullptr) {
         for (auto s = first; s != last; ++s) {
             const RECT part{std::max(s->left, left), band.top, std::min(s->right, right), band.bottom};
@@ -108,14 +108,15 @@ void PendingDrawing::Cut(Band& band, int left, int right, internal::PixelBuffer*
         // A cut inside one span splits it in two.
         Span rightPart{right, first->right, first->color, first->text};
         first->right = left;
-        spans.insert(first + 1, std::move(rightPart));
         ++spanCount_;
-        return;
+        const auto at = spans.insert(first + 1, std::move(rightPart));  // may move the spans
+        return static_cast<std::size_t>(at - spans.begin());
     }
     if (keepLeft) (first++)->right = left;
     if (keepRight) (--last)->left = right;
     spanCount_ -= static_cast<std::size_t>(last - first);
-    spans.erase(first, last);
+    const auto at = spans.erase(first, last);
+    return static_cast<std::size_t>(at - spans.begin());
 }
 
 void PendingDrawing::Record(const RECT& r, Span span) {
@@ -124,10 +125,8 @@ void PendingDrawing::Record(const RECT& r, Span span) {
     const std::size_t bottom = SplitAt(r.bottom);
     for (std::size_t i = top; i < bottom; ++i) {
         Band& band = bands_[i];
-        Cut(band, r.left, r.right, nullptr);
-        const auto at = std::lower_bound(band.spans.begin(), band.spans.end(), r.left,
-                                         [](const Span& s, int x) { return s.left < x; });
-        band.spans.insert(at, span);
+        const std::size_t at = Cut(band, r.left, r.right, nullptr);
+        band.spans.insert(band.spans.begin() + static_cast<std::ptrdiff_t>(at), span);
         ++spanCount_;
         overfull_ = overfull_ || band.spans.size() > MAX_SPANS;
     }

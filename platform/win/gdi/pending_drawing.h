@@ -91,7 +91,8 @@ private:
     // number of bands for the bitmap's bottom.
     std::size_t SplitAt(int y);
     // Takes [left, right) out of a band's spans; with `write`, writes it into `pixels` first.
-    void Cut(Band& band, int left, int right, internal::PixelBuffer* write);
+    // Returns the index where a span for [left, right) now belongs.
+    std::size_t Cut(Band& band, int left, int right, internal::PixelBuffer* write);
     // Records `span` over the rectangle `r`.
     void Record(const RECT& r, Span span);
     // A copy of `run` and its characters that lives as long as the record.
