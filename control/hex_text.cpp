@@ -17,8 +17,10 @@ void AppendPair(std::string& out, std::uint8_t byte) {
 
 // The digit pair and a blank for every byte value, and the character shown for it: a paint
 // spells every row of the window, so a byte is looked up, not worked out.
+// A pair is kept in four characters, so that it is stored in one move; the fourth is
+// overwritten by the next pair.
 struct ByteTexts {
-    std::array<std::array<char, 3>, 256> hex{};
+    std::array<std::array<char, 4>, 256> hex{};
     std::array<char, 256> shown{};
 };
 
@@ -26,7 +28,7 @@ constexpr ByteTexts MakeByteTexts() {
     ByteTexts t;
     for (int b = 0; b < 256; ++b) {
         const auto i = static_cast<std::size_t>(b);
-        t.hex[i] = {HEX_DIGITS[b >> 4], HEX_DIGITS[b & 0x0F], ' '};
+        t.hex[i] = {HEX_DIGITS[b >> 4], HEX_DIGITS[b & 0x0F], ' ', ' '};
         t.shown[i] = b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : '.';
     }
     return t;
@@ -38,12 +40,13 @@ constexpr ByteTexts BYTE_TEXTS = MakeByteTexts();
 
 void AppendHexRow(std::string& out, const std::uint8_t* bytes, std::uint32_t count) {
     if (count == 0) return;
-    // Each byte's pair with its blank, then the last blank taken off again.
+    // Each byte's pair with its blank (and one character more), then the last blank and the
+    // extra character taken off again.
     const std::size_t at = out.size();
-    out.resize(at + 3 * static_cast<std::size_t>(count));
+    out.resize(at + 3 * static_cast<std::size_t>(count) + 1);
     char* p = out.data() + at;
-    for (std::uint32_t j = 0; j < count; ++j, p += 3) std::memcpy(p, BYTE_TEXTS.hex[bytes[j]].data(), 3);
-    out.pop_back();
+    for (std::uint32_t j = 0; j < count; ++j, p += 3) std::memcpy(p, BYTE_TEXTS.hex[bytes[j]].data(), 4);
+    out.resize(out.size() - 2);
 }
 
 void AppendCharRow(std::string& out, const std::uint8_t* bytes, std::uint32_t count) {

@@ -15,20 +15,6 @@
 
 namespace win::raster {
 
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (IsEmpty(r)) return RECT{0, 0, 0, 0};
-    return r;
-}
-
-RECT ClipToBuffer(const PixelBuffer& buffer, const RECT& clip, const RECT& rect) {
-    const RECT bounds{0, 0, buffer.width, buffer.height};
-    return Intersect(Intersect(bounds, clip), rect);
-}
-
 namespace {
 __extension__ using Wide = __int128;
 

@@ -24,10 +24,18 @@ constexpr COLORREF ToColorRef(Pixel p) {
     return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
 }
 
+constexpr bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+// The common part of two rectangles; all zero when there is none. Here, not in the source
+// file: every drawing call clips a few rectangles.
+constexpr RECT Intersect(const RECT& a, const RECT& b) {
+    const RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                 a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+    return IsEmpty(r) ? RECT{0, 0, 0, 0} : r;
+}
 // The part of `rect` inside both `clip` and the buffer; empty (left == right) when none.
-RECT ClipToBuffer(const PixelBuffer& buffer, const RECT& clip, const RECT& rect);
-bool IsEmpty(const RECT& r);
-RECT Intersect(const RECT& a, const RECT& b);
+inline RECT ClipToBuffer(const PixelBuffer& buffer, const RECT& clip, const RECT& rect) {
+    return Intersect(Intersect(RECT{0, 0, buffer.width, buffer.height}, clip), rect);
+}
 
 // Fills [left, right) x [top, bottom).
 void FillRect(PixelBuffer& buffer, const RECT& clip, const RECT& rect, Pixel color);
