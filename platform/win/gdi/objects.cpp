@@ -61,7 +61,7 @@ struct Stock {
         BitmapObject one;
         one.pixels.Resize(1, 1);
         one.bitsPixel = 1;
-        objects[STOCK_DEFAULT_BITMAP] = std::move(one);
+        objects[STOCK_DEFAULT_BITMAP].emplace(std::move(one));
     }
 };
 

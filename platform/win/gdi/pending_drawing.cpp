@@ -12,10 +12,11 @@ namespace {
 // Beyond this many spans in one band, recording costs more than writing: a bitmap drawn in
 // many small pieces (a pattern, a chart) is written as it goes instead.
 constexpr std::size_t MAX_SPANS = 64;
-// Lines recorded are kept until the record goes, even once drawn over: a bitmap drawn on
-// again and again without being written would hold more and more of them. Past this many
-// bytes it is written instead. A full-screen paint keeps some tens of kilobytes.
-constexpr std::size_t MAX_KEPT_BYTES = std::size_t{4} << 20;
+// The record's memory is only released with it, lines drawn over and spans cut away
+// included: a bitmap drawn on again and again without being written would hold more and
+// more. Past this many bytes it is written instead. A full-screen paint uses some hundreds
+// of kilobytes.
+constexpr std::size_t MAX_RECORD_BYTES = std::size_t{4} << 20;
 
 RECT Offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
@@ -24,9 +25,10 @@ RECT Offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy
 PendingDrawing::PendingDrawing(int width, int height, std::uint32_t color)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      memory_(std::make_unique<Memory>()) {
+      memory_(std::make_unique<Arena>()),
+      runs_(memory_.get()) {
     if (width_ > 0 && height_ > 0) {
-        bands_.push_back(Band{0, height_, std::pmr::vector<Span>({Span{0, width_, color}}, &memory_->spans)});
+        bands_.push_back(Band{0, height_, std::pmr::vector<Span>({Span{0, width_, color}}, memory_.get())});
         spanCount_ = 1;
     }
 }
@@ -60,7 +62,7 @@ std::size_t PendingDrawing::SplitAt(int y) {
     if (y >= height_) return bands_.size();
     const std::size_t i = NextBandAt(y);
     if (bands_[i].top == y) return i;
-    Band lower{y, bands_[i].bottom, std::pmr::vector<Span>(bands_[i].spans, &memory_->spans)};
+    Band lower{y, bands_[i].bottom, std::pmr::vector<Span>(bands_[i].spans, memory_.get())};
     spanCount_ += lower.spans.size();
     bands_[i].bottom = y;
     bands_.insert(bands_.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(lower));
@@ -128,7 +130,7 @@ void PendingDrawing::Record(const RECT& r, Span span) {
         const std::size_t at = Cut(band, r.left, r.right, nullptr);
         band.spans.insert(band.spans.begin() + static_cast<std::ptrdiff_t>(at), span);
         ++spanCount_;
-        overfull_ = overfull_ || band.spans.size() > MAX_SPANS;
+        overfull_ = overfull_ || band.spans.size() > MAX_SPANS || memory_->Used() > MAX_RECORD_BYTES;
     }
 }
 
@@ -140,12 +142,11 @@ void PendingDrawing::Fill(const RECT& rect, std::uint32_t color) {
 const TextRun* PendingDrawing::Keep(const TextRun& run) {
     TextRun& kept = runs_.emplace_back(run);
     if (!run.codes.empty()) {
-        auto* codes = static_cast<char*>(memory_->codes.allocate(run.codes.size(), 1));
+        auto* codes = static_cast<char*>(memory_->allocate(run.codes.size(), 1));
         std::memcpy(codes, run.codes.data(), run.codes.size());
         kept.codes = std::string_view(codes, run.codes.size());
     }
-    keptBytes_ += sizeof(TextRun) + run.codes.size();
-    overfull_ = overfull_ || keptBytes_ > MAX_KEPT_BYTES;
+    overfull_ = overfull_ || memory_->Used() > MAX_RECORD_BYTES;
     return &kept;
 }
 
@@ -247,7 +248,7 @@ void PendingDrawing::RevealAll(internal::PixelBuffer& pixels) {
         }
     }
     bands_.resize(std::min<std::size_t>(bands_.size(), 1));
-    if (!bands_.empty()) bands_.front() = Band{0, height_, std::pmr::vector<Span>(&memory_->spans)};
+    if (!bands_.empty()) bands_.front() = Band{0, height_, std::pmr::vector<Span>(memory_.get())};
     spanCount_ = 0;
 }
 

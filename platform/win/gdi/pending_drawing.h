@@ -40,6 +40,9 @@ class PendingDrawing {
 public:
     // A bitmap of `width` x `height` pixels, all of them `color`, none written yet.
     PendingDrawing(int width, int height, std::uint32_t color);
+    // Moved with its bitmap; spans point into the memory it owns, which moves along.
+    PendingDrawing(PendingDrawing&&) noexcept = default;
+    PendingDrawing& operator=(PendingDrawing&&) = delete;
 
     // Records a fill of `rect` (clipped to the bitmap), whatever was pending or written there
     // before.
@@ -75,8 +78,6 @@ private:
         const TextRun* text = nullptr;  // one of runs_
     };
     // Rows [top, bottom) with the same spans, sorted and disjoint. The bands cover the bitmap.
-    // Their spans live in a pool of the record's own: a paint splits and trims hundreds of
-    // bands, and the pool hands that memory out and takes it back without the heap.
     struct Band {
         int top = 0;
         int bottom = 0;
@@ -101,17 +102,27 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    // Spans come and go: a pool. Characters are only added: a bump allocator. Held by
-    // pointer, so that a moved record still points into them.
-    struct Memory {
-        std::pmr::unsynchronized_pool_resource spans;
-        std::pmr::monotonic_buffer_resource codes;
+    // What the record allocates (spans, lines, their characters) is handed out from one
+    // arena and released with it: a paint splits and trims hundreds of bands, and the heap's
+    // work for each piece, and for giving it back from a cold cache, cost more than the
+    // drawing. Memory given back is not reused; `Used` counts what was handed out, so that
+    // a bitmap drawn on for ever is written before its record grows large.
+    class Arena final : public std::pmr::monotonic_buffer_resource {
+    public:
+        std::size_t Used() const { return used_; }
+
+    private:
+        void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+            used_ += bytes;
+            return monotonic_buffer_resource::do_allocate(bytes, alignment);
+        }
+        std::size_t used_ = 0;
     };
-    std::unique_ptr<Memory> memory_;
+    // Held by pointer, so that a moved record's spans still point into it.
+    std::unique_ptr<Arena> memory_;
     // Every line recorded, whether spans still show it or not (a deque: its elements stay
     // where they are).
-    std::deque<TextRun> runs_;
-    std::size_t keptBytes_ = 0;
+    std::pmr::deque<TextRun> runs_;
     std::vector<Band> bands_;
     std::size_t lastBand_ = 0;  // NextBandAt's last find (may have gone stale: it is checked)
     // The parts of a line without a background and the paper under each: kept between
