@@ -343,11 +343,10 @@ void PaintWideRows(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int 
 
 #if defined(__SSE2__)
 // The usual cell of a fixed font on a background, whole: eight columns, `rows` rows of one
-// mask byte (none for a blank), then clear rows up to `cellRows`; two stores a row.
+// mask byte (none for a blank), then clear rows up to `cellRows`; two stores a row. `change`
+// and `back` as for StoreOpaqueByte, worked out once for a line.
 void PaintOpaqueEight(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int rows, int cellRows,
-                      Pixel ink, Pixel paper) {
-    const __m128i change = _mm_set1_epi32(static_cast<int>(ink ^ paper));
-    const __m128i back = _mm_set1_epi32(static_cast<int>(paper));
+                      __m128i change, __m128i back) {
     int row = 0;
     for (; row < rows; ++row, out += pitch) StoreOpaqueByte(out, bits[row], change, back);
     for (; row < cellRows; ++row, out += pitch) StoreOpaqueByte(out, 0, change, back);
@@ -358,12 +357,6 @@ void PaintOpaqueEight(Pixel* out, std::size_t pitch, const std::uint8_t* bits, i
 // arrive as values: pixel stores could otherwise alias them and force reloads.
 void PaintCell(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int stride, int rows,
                int cellRows, int width, int from, int count, Pixel ink, const Pixel* paper) {
-#if defined(__SSE2__)
-    if (paper != nullptr && width == 8 && from == 0 && count == 8 && (rows == 0 || stride == 1)) {
-        PaintOpaqueEight(out, pitch, bits, rows, cellRows, ink, *paper);
-        return;
-    }
-#endif
     const bool asWord = width <= WORD_COLUMNS;
     if (rows > 0) {
         switch (asWord ? stride : 0) {
@@ -392,6 +385,10 @@ void BlitRun(PixelBuffer& buffer, const RECT& clip, int x, int y, int height, st
     Pixel* const top = buffer.Row(r.top);
     const int firstRow = r.top - y;        // mask row at the clip's top
     const int cellRows = r.bottom - r.top; // cell rows inside the clip
+#if defined(__SSE2__)
+    const __m128i change = _mm_set1_epi32(static_cast<int>(paper != nullptr ? ink ^ *paper : 0));
+    const __m128i back = _mm_set1_epi32(static_cast<int>(paper != nullptr ? *paper : 0));
+#endif
     std::int64_t next = x;
     for (std::size_t i = 0; i < count; ++i) {
         const BitMask& m = maskAt(i);
@@ -399,12 +396,20 @@ void BlitRun(PixelBuffer& buffer, const RECT& clip, int x, int y, int height, st
         next += std::max(m.width, 0);
         if (next <= r.left) continue;
         if (cellLeft >= r.right) break;
-        // Columns [from, from + count) of this cell are inside the clip.
-        const auto from = static_cast<int>(std::max<std::int64_t>(cellLeft, r.left) - cellLeft);
-        const auto columns = static_cast<int>(std::min<std::int64_t>(next, r.right) - cellLeft) - from;
         const int rows = m.bits == nullptr ? 0 : std::clamp(m.height - firstRow, 0, cellRows);
         const std::uint8_t* bits =
             rows == 0 ? nullptr : m.bits + static_cast<std::ptrdiff_t>(firstRow) * m.stride;
+#if defined(__SSE2__)
+        // Most cells of a line: eight columns, whole, on a background.
+        if (paper != nullptr && m.width == 8 && cellLeft >= r.left && next <= r.right &&
+            (rows == 0 || m.stride == 1)) {
+            PaintOpaqueEight(top + cellLeft, pitch, bits, rows, cellRows, change, back);
+            continue;
+        }
+#endif
+        // Columns [from, from + count) of this cell are inside the clip.
+        const auto from = static_cast<int>(std::max<std::int64_t>(cellLeft, r.left) - cellLeft);
+        const auto columns = static_cast<int>(std::min<std::int64_t>(next, r.right) - cellLeft) - from;
         PaintCell(top + (cellLeft + from), pitch, bits, m.stride, rows, cellRows, m.width, from,
                   columns, ink, paper);
     }
