@@ -341,17 +341,49 @@ void PaintWideRows(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int 
     }
 }
 
-#if defined(__SSE2__)
+// Eight pixels as one value: operations on it are two 128-bit instructions, or one of 256
+// bits in a function built for AVX2.
+using EightPixels = Pixel __attribute__((vector_size(32)));
+
 // The usual cell of a fixed font on a background, whole: eight columns, `rows` rows of one
-// mask byte (none for a blank), then clear rows up to `cellRows`; two stores a row. `change`
-// and `back` as for StoreOpaqueByte, worked out once for a line.
-void PaintOpaqueEight(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int rows, int cellRows,
-                      __m128i change, __m128i back) {
+// mask byte (none for a blank), then clear rows up to `cellRows`, one vector store a row.
+[[gnu::always_inline]] inline void PaintEightRows(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int rows,
+                                                  int cellRows, Pixel ink, Pixel paper) {
+    const EightPixels change = EightPixels{} + (ink ^ paper);
+    const EightPixels back = EightPixels{} + paper;
     int row = 0;
-    for (; row < rows; ++row, out += pitch) StoreOpaqueByte(out, bits[row], change, back);
-    for (; row < cellRows; ++row, out += pitch) StoreOpaqueByte(out, 0, change, back);
+    for (; row < rows; ++row, out += pitch) {
+        EightPixels lanes;
+        std::memcpy(&lanes, BYTE_LANES.lanes[bits[row]], sizeof lanes);
+        const EightPixels pixels = back ^ (change & lanes);
+        std::memcpy(out, &pixels, sizeof pixels);
+    }
+    for (; row < cellRows; ++row, out += pitch) std::memcpy(out, &back, sizeof back);
+}
+
+using PaintEight = void (*)(Pixel*, std::size_t, const std::uint8_t*, int, int, Pixel, Pixel);
+
+void PaintOpaqueEight(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int rows, int cellRows, Pixel ink,
+                      Pixel paper) {
+    PaintEightRows(out, pitch, bits, rows, cellRows, ink, paper);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] void PaintOpaqueEightAvx2(Pixel* out, std::size_t pitch, const std::uint8_t* bits, int rows,
+                                                  int cellRows, Pixel ink, Pixel paper) {
+    PaintEightRows(out, pitch, bits, rows, cellRows, ink, paper);
 }
 #endif
+
+// The widest form the processor runs, found once.
+PaintEight OpaqueEightPainter() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const PaintEight painter = __builtin_cpu_supports("avx2") ? PaintOpaqueEightAvx2 : PaintOpaqueEight;
+    return painter;
+#else
+    return PaintOpaqueEight;
+#endif
+}
 
 // One cell of a line: `rows` mask rows, then clear rows up to `cellRows`. The mask's fields
 // arrive as values: pixel stores could otherwise alias them and force reloads.
@@ -385,10 +417,7 @@ void BlitRun(PixelBuffer& buffer, const RECT& clip, int x, int y, int height, st
     Pixel* const top = buffer.Row(r.top);
     const int firstRow = r.top - y;        // mask row at the clip's top
     const int cellRows = r.bottom - r.top; // cell rows inside the clip
-#if defined(__SSE2__)
-    const __m128i change = _mm_set1_epi32(static_cast<int>(paper != nullptr ? ink ^ *paper : 0));
-    const __m128i back = _mm_set1_epi32(static_cast<int>(paper != nullptr ? *paper : 0));
-#endif
+    const PaintEight paintEight = OpaqueEightPainter();
     std::int64_t next = x;
     for (std::size_t i = 0; i < count; ++i) {
         const BitMask& m = maskAt(i);
@@ -399,14 +428,12 @@ void BlitRun(PixelBuffer& buffer, const RECT& clip, int x, int y, int height, st
         const int rows = m.bits == nullptr ? 0 : std::clamp(m.height - firstRow, 0, cellRows);
         const std::uint8_t* bits =
             rows == 0 ? nullptr : m.bits + static_cast<std::ptrdiff_t>(firstRow) * m.stride;
-#if defined(__SSE2__)
         // Most cells of a line: eight columns, whole, on a background.
         if (paper != nullptr && m.width == 8 && cellLeft >= r.left && next <= r.right &&
             (rows == 0 || m.stride == 1)) {
-            PaintOpaqueEight(top + cellLeft, pitch, bits, rows, cellRows, change, back);
+            paintEight(top + cellLeft, pitch, bits, rows, cellRows, ink, *paper);
             continue;
         }
-#endif
         // Columns [from, from + count) of this cell are inside the clip.
         const auto from = static_cast<int>(std::max<std::int64_t>(cellLeft, r.left) - cellLeft);
         const auto columns = static_cast<int>(std::min<std::int64_t>(next, r.right) - cellLeft) - from;
