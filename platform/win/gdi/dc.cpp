@@ -173,7 +173,7 @@ HDC GetWindowDC(HWND hwnd) {
 int ReleaseDC(HWND hwnd, HDC hdc) {
     DcObject* dc = FindDc(hdc);
     if (dc == nullptr || dc->memory || (hwnd != nullptr && dc->hwnd != hwnd)) return 0;
-    State().dcs.erase(reinterpret_cast<std::uintptr_t>(hdc));
+    EraseDc(hdc);
     return 1;
 }
 
@@ -185,7 +185,7 @@ HDC CreateCompatibleDC(HDC hdc) {
 BOOL DeleteDC(HDC hdc) {
     DcObject* dc = FindDc(hdc);
     if (dc == nullptr || !dc->memory) return FALSE;
-    State().dcs.erase(reinterpret_cast<std::uintptr_t>(hdc));
+    EraseDc(hdc);
     return TRUE;
 }
 

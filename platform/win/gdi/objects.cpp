@@ -22,6 +22,9 @@ constexpr int STOCK_DEFAULT_BITMAP = DEFAULT_GUI_FONT + 1;
 // Created handles are numbered across all desktops, so a handle of an earlier desktop never
 // resolves in a later one.
 std::uintptr_t nextSerial = 0x1000;
+// Deletions of objects and contexts so far, in every desktop, from 1: a FoundObject from
+// before the latest may point at what is gone.
+std::uint64_t deletions = 1;
 
 std::uintptr_t Make(std::uintptr_t serial, Kind kind) {
     return (serial << KIND_BITS) | static_cast<std::uintptr_t>(kind);
@@ -133,8 +136,24 @@ GdiObject* FindMutableObject(HGDIOBJ handle) {
 DcObject* FindDc(HDC dc) {
     GdiState* state = TryState();
     if (state == nullptr) return nullptr;
-    const auto it = state->dcs.find(reinterpret_cast<std::uintptr_t>(dc));
-    return it == state->dcs.end() ? nullptr : &it->second;
+    const auto key = reinterpret_cast<std::uintptr_t>(dc);
+    if (state->dc.handle == key && state->dc.generation == deletions) return state->dc.object;
+    const auto it = state->dcs.find(key);
+    if (it == state->dcs.end()) return nullptr;
+    state->dc = FoundObject<DcObject>{key, deletions, &it->second};
+    return &it->second;
+}
+
+void EraseObject(HGDIOBJ handle) {
+    GdiState& state = State();
+    state.objects.erase(reinterpret_cast<std::uintptr_t>(handle));
+    ++deletions;
+}
+
+void EraseDc(HDC dc) {
+    GdiState& state = State();
+    state.dcs.erase(reinterpret_cast<std::uintptr_t>(dc));
+    ++deletions;
 }
 
 bool IsStock(HGDIOBJ handle) { return FindStock(reinterpret_cast<std::uintptr_t>(handle)) != nullptr; }
@@ -160,15 +179,34 @@ const PenObject& SelectedPen(const DcObject& dc) {
     return std::get<PenObject>(*Stocks().objects[BLACK_PEN]);
 }
 
+namespace {
+
+// The object `found` holds for `handle`, or what `find` gives, which is then kept.
+template <class T, class Find>
+T* FindSelected(FoundObject<T>& found, HGDIOBJ handle, Find find) {
+    const auto key = reinterpret_cast<std::uintptr_t>(handle);
+    if (found.handle == key && found.generation == deletions) return found.object;
+    T* object = find();
+    found = FoundObject<T>{key, deletions, object};
+    return object;
+}
+
+}  // namespace
+
 const FontObject& SelectedFont(const DcObject& dc) {
-    if (const GdiObject* o = FindObject(dc.attributes.font))
-        if (const auto* f = std::get_if<FontObject>(o)) return *f;
-    return std::get<FontObject>(*Stocks().objects[SYSTEM_FONT]);
+    const FontObject* font = FindSelected(dc.font, dc.attributes.font, [&]() -> const FontObject* {
+        const GdiObject* o = FindObject(dc.attributes.font);
+        return o != nullptr ? std::get_if<FontObject>(o) : nullptr;
+    });
+    return font != nullptr ? *font : std::get<FontObject>(*Stocks().objects[SYSTEM_FONT]);
 }
 
 BitmapObject* SelectedBitmap(const DcObject& dc) {
-    if (GdiObject* o = FindMutableObject(dc.attributes.bitmap)) return std::get_if<BitmapObject>(o);
-    return nullptr;  // the stock 1x1 bitmap is never drawn into
+    // The stock 1x1 bitmap is never drawn into: null.
+    return FindSelected(dc.bitmap, dc.attributes.bitmap, [&]() -> BitmapObject* {
+        GdiObject* o = FindMutableObject(dc.attributes.bitmap);
+        return o != nullptr ? std::get_if<BitmapObject>(o) : nullptr;
+    });
 }
 
 LOGFONTA DescribeFace(const fonts::Face& face) {
@@ -197,7 +235,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     if (object == nullptr) return FALSE;
     if (IsStock(object)) return TRUE;  // stock objects stay; the call still counts as done
     if (!FindMutableObject(object) || SelectedSomewhere(object)) return FALSE;
-    State().objects.erase(reinterpret_cast<std::uintptr_t>(object));
+    EraseObject(object);
     return TRUE;
 }
 

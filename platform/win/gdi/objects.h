@@ -61,6 +61,16 @@ struct DcAttributes {
     std::optional<RECT> clip;  // device coordinates
 };
 
+// What a lookup found for a handle, kept for the next one: drawing calls ask for the same
+// context, font and bitmap again and again. Valid while no object or context has been deleted
+// since (`generation`, counted from 1 in the whole program); handles are never reused.
+template <class T>
+struct FoundObject {
+    std::uintptr_t handle = 0;
+    std::uint64_t generation = 0;
+    T* object = nullptr;
+};
+
 struct DcObject {
     bool memory = true;
     HWND hwnd = nullptr;           // window contexts
@@ -68,6 +78,8 @@ struct DcObject {
     std::optional<RECT> paintClip; // window contexts: the update rectangle of BeginPaint
     DcAttributes attributes;
     std::vector<DcAttributes> saved;
+    mutable FoundObject<const FontObject> font;
+    mutable FoundObject<BitmapObject> bitmap;
 };
 
 // Per-desktop tables of live objects and device contexts (the desktop's module state, so a
@@ -75,6 +87,7 @@ struct DcObject {
 struct GdiState {
     std::map<std::uintptr_t, GdiObject> objects;
     std::map<std::uintptr_t, DcObject> dcs;
+    FoundObject<DcObject> dc;  // FindDc's last find
     // Shared icons, one handle per resource id. The resource itself is looked up at each
     // use, so a replaced resource table never leaves a handle pointing at freed data.
     std::map<std::uintptr_t, UINT> icons;
@@ -96,6 +109,9 @@ HICON NewIconHandle();
 const GdiObject* FindObject(HGDIOBJ handle);
 GdiObject* FindMutableObject(HGDIOBJ handle);  // created objects only
 DcObject* FindDc(HDC dc);
+// Deletes a created object or a context from its table.
+void EraseObject(HGDIOBJ handle);
+void EraseDc(HDC dc);
 bool IsStock(HGDIOBJ handle);
 std::optional<Kind> KindOf(HGDIOBJ handle);
 

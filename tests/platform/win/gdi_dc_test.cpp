@@ -251,6 +251,30 @@ TEST_F(GdiDc, SaveAndRestoreBringBackAttributesAndSelection) {
     EXPECT_FALSE(RestoreDC(dc, 1));
 }
 
+// A bitmap selected only in a saved state can be deleted; RestoreDC then brings back a dead
+// handle, and the context must not reach the bitmap any more, even though it drew on it just
+// before (and so had it at hand).
+TEST_F(GdiDc, ADeletedBitmapBroughtBackByRestoreDcIsNotUsed) {
+    HDC other = CreateCompatibleDC(dc);
+    HBITMAP first = CreateCompatibleBitmap(dc, 4, 4);
+    HBITMAP second = CreateCompatibleBitmap(dc, 4, 4);
+    HGDIOBJ old = SelectObject(other, first);
+    HBRUSH red = CreateSolidBrush(RED);
+    const RECT all{0, 0, 4, 4};
+    FillRect(other, &all, red);
+    EXPECT_EQ(GetPixel(other, 1, 1), RED);
+    const int level = SaveDC(other);
+    SelectObject(other, second);
+    EXPECT_TRUE(DeleteObject(first));
+    EXPECT_TRUE(RestoreDC(other, level));
+    EXPECT_EQ(GetPixel(other, 1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(FillRect(other, &all, red), 1);  // nothing to draw on, and nothing breaks
+    SelectObject(other, old);
+    DeleteObject(second);
+    DeleteObject(red);
+    DeleteDC(other);
+}
+
 TEST_F(GdiDc, ViewportOriginMovesDrawingButNotTheClip) {
     HRGN region = CreateRectRgn(0, 0, 10, 10);
     SelectClipRgn(dc, region);
