@@ -53,7 +53,17 @@ void AppendCharRow(std::string& out, const std::uint8_t* bytes, std::uint32_t co
     const std::size_t at = out.size();
     out.resize(at + count);
     char* p = out.data() + at;
-    for (std::uint32_t j = 0; j < count; ++j) p[j] = BYTE_TEXTS.shown[bytes[j]];
+    // Sixteen bytes at a time: each printable byte stays, the others become dots.
+    using Sixteen = std::uint8_t __attribute__((vector_size(16)));
+    std::uint32_t j = 0;
+    for (; j + 16 <= count; j += 16) {
+        Sixteen v;
+        std::memcpy(&v, bytes + j, sizeof v);
+        const auto keep = (Sixteen)((v >= 0x20) & (v <= 0x7E));  // all ones where printable
+        const Sixteen shown = (v & keep) | ((Sixteen{} + '.') & ~keep);
+        std::memcpy(p + j, &shown, sizeof shown);
+    }
+    for (; j < count; ++j) p[j] = BYTE_TEXTS.shown[bytes[j]];
 }
 
 std::size_t FormatAddress(char (&out)[ADDRESS_TEXT_SIZE], std::uint32_t address,
