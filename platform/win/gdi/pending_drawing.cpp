@@ -88,37 +88,49 @@ void PaintSpan(internal::PixelBuffer& to, const RECT& part, int dx, int dy, cons
 
 }  // namespace
 
-std::size_t PendingDrawing::Cut(Band& band, int left, int right, internal::PixelBuffer* write) {
+void PendingDrawing::Cut(Band& band, int left, int right, internal::PixelBuffer* write, const Span* put) {
     std::pmr::vector<Span>& spans = band.spans;
     // Spans are sorted and disjoint: the ones meeting [left, right) are consecutive.
     auto first = std::lower_bound(spans.begin(), spans.end(), left,
                                   [](const Span& s, int x) { return s.right <= x; });
     auto last = first;
     while (last != spans.end() && last->left < right) ++last;
-    if (first == last) return static_cast<std::size_t>(first - spans.begin());
-    if (write != nullptr) {
+    if (first != last && write != nullptr) {
         for (auto s = first; s != last; ++s) {
             const RECT part{std::max(s->left, left), band.top, std::min(s->right, right), band.bottom};
             PaintSpan(*write, part, 0, 0, part, s->color, s->text);
         }
     }
     // Only the first span can reach out left of the cut and only the last one right of it:
-    // they keep those parts, and the spans wholly inside go.
-    const bool keepLeft = first->left < left;
-    const bool keepRight = (last - 1)->right > right;
-    if (keepLeft && keepRight && last - first == 1) {
-        // A cut inside one span splits it in two.
-        Span rightPart{right, first->right, first->color, first->text};
+    // they keep those parts, and the spans wholly inside go (the first of them making room
+    // for `put`).
+    if (first != last && first->left < left && (last - 1)->right > right && last - first == 1) {
+        // A cut inside one span splits it in two, `put` between the parts.
+        Span rightPart = *first;
+        rightPart.left = right;
         first->right = left;
-        ++spanCount_;
-        const auto at = spans.insert(first + 1, std::move(rightPart));  // may move the spans
-        return static_cast<std::size_t>(at - spans.begin());
+        if (put != nullptr) {
+            const Span parts[] = {*put, rightPart};
+            spans.insert(first + 1, std::begin(parts), std::end(parts));
+            spanCount_ += 2;
+        } else {
+            spans.insert(first + 1, rightPart);
+            ++spanCount_;
+        }
+        return;
     }
-    if (keepLeft) (first++)->right = left;
-    if (keepRight) (--last)->left = right;
+    if (first != last && first->left < left) (first++)->right = left;
+    if (first != last && (last - 1)->right > right) (--last)->left = right;
+    if (put != nullptr) {
+        if (first == last) {
+            spans.insert(first, *put);
+            ++spanCount_;
+            return;
+        }
+        *first++ = *put;
+    }
     spanCount_ -= static_cast<std::size_t>(last - first);
-    const auto at = spans.erase(first, last);
-    return static_cast<std::size_t>(at - spans.begin());
+    spans.erase(first, last);
 }
 
 void PendingDrawing::Record(const RECT& r, Span span) {
@@ -127,9 +139,7 @@ void PendingDrawing::Record(const RECT& r, Span span) {
     const std::size_t bottom = SplitAt(r.bottom);
     for (std::size_t i = top; i < bottom; ++i) {
         Band& band = bands_[i];
-        const std::size_t at = Cut(band, r.left, r.right, nullptr);
-        band.spans.insert(band.spans.begin() + static_cast<std::ptrdiff_t>(at), span);
-        ++spanCount_;
+        Cut(band, r.left, r.right, nullptr, &span);
         overfull_ = overfull_ || band.spans.size() > MAX_SPANS || memory_->Used() > MAX_RECORD_BYTES;
     }
 }

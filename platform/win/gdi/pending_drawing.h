@@ -91,9 +91,9 @@ private:
     // Makes row y the top of a band (y inside the bitmap); returns that band's index, or the
     // number of bands for the bitmap's bottom.
     std::size_t SplitAt(int y);
-    // Takes [left, right) out of a band's spans; with `write`, writes it into `pixels` first.
-    // Returns the index where a span for [left, right) now belongs.
-    std::size_t Cut(Band& band, int left, int right, internal::PixelBuffer* write);
+    // Takes [left, right) out of a band's spans; with `write`, writes it into `pixels` first;
+    // with `put` (a span of exactly [left, right)), puts it there.
+    void Cut(Band& band, int left, int right, internal::PixelBuffer* write, const Span* put = nullptr);
     // Records `span` over the rectangle `r`.
     void Record(const RECT& r, Span span);
     // A copy of `run` and its characters that lives as long as the record.
