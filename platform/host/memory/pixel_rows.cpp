@@ -38,7 +38,8 @@ void StreamCopyRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) 
 
 std::size_t Bytes(std::size_t width, std::size_t height) { return width * height * sizeof(std::uint32_t); }
 
-// A few threads that take bands of a large block; the calling thread takes one band itself
+// A few threads that take bands of a large block, each helper always the same band; the
+// calling thread takes the first band itself, then any band whose helper has not begun yet,
 // and waits for the rest. They start with the first large block and stop at exit.
 class RowWorkers {
 public:
@@ -73,14 +74,16 @@ public:
         job_ = &work;
         rows_ = rows;
         bands_ = bands;
-        next_ = 1;
+        taken_ = 1;  // band 0 is the caller's
         unfinished_ = bands - 1;
         lock.unlock();
         wake_.notify_all();
         TakeBand(0);
         lock.lock();
-        while (next_ < bands_) {
-            const std::size_t band = next_++;
+        // Bands a helper has not begun by now are done here.
+        for (std::size_t band = 1; band < bands_; ++band) {
+            if ((taken_ & (1u << band)) != 0) continue;
+            taken_ |= 1u << band;
             lock.unlock();
             TakeBand(band);
             lock.lock();
@@ -94,7 +97,7 @@ private:
     RowWorkers() : owner_(::getpid()) {
         const unsigned cores = std::thread::hardware_concurrency();
         const unsigned count = std::min(cores > 1 ? cores - 1 : 0u, MAX_WORKERS);
-        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Serve(); });
+        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this, i] { Serve(i + 1); });
     }
 
     void TakeBand(std::size_t band) {
@@ -103,12 +106,16 @@ private:
         (*job_)(first, last - first);
     }
 
-    void Serve() {
+    // A helper always takes the same band: consecutive blocks over the same rows (a picture
+    // composed, then copied out) then find their rows in its own core's cache.
+    void Serve(std::size_t band) {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || (job_ != nullptr && next_ < bands_); });
+            wake_.wait(lock, [&] {
+                return stopping_ || (job_ != nullptr && band < bands_ && (taken_ & (1u << band)) == 0);
+            });
             if (stopping_) return;
-            const std::size_t band = next_++;
+            taken_ |= 1u << band;
             lock.unlock();
             TakeBand(band);
             lock.lock();
@@ -118,6 +125,7 @@ private:
 
     // Three helpers saturate the memory of a typical machine; more only add waiting.
     static constexpr unsigned MAX_WORKERS = 3;
+    static_assert(MAX_WORKERS < 32, "one bit of taken_ per band");
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -125,7 +133,7 @@ private:
     const std::function<void(std::size_t, std::size_t)>* job_ = nullptr;
     std::size_t rows_ = 0;
     std::size_t bands_ = 0;
-    std::size_t next_ = 0;
+    std::uint32_t taken_ = 0;  // bands begun, one bit each
     std::size_t unfinished_ = 0;
     bool stopping_ = false;
     pid_t owner_;

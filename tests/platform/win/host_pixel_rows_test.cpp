@@ -2,6 +2,7 @@
 // write every pixel of their rows and nothing between the rows.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -58,6 +59,21 @@ TEST_P(PixelRowsTest, CopyWritesEveryPixelOfItsRowsOnly) {
         for (std::size_t x = 0; x < b.stride; ++x) {
             const std::uint32_t expected = x < b.width ? source[y * srcStride + x] : GUARD;
             if (row[x] != expected) FAIL() << "row " << y << ", column " << x;
+        }
+    }
+}
+
+// Job after job, as a paint composes a picture and the host then copies it: every row of
+// every job is worked on exactly once, whichever thread takes it, for any number of rows.
+TEST(PixelRowBands, EveryRowOfEveryJobIsWorkedOnOnce) {
+    for (const std::size_t rows : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1080}}) {
+        std::vector<std::atomic<int>> visits(rows);
+        for (int job = 1; job <= 200; ++job) {
+            host::ForPixelRows(host::THREADED_BYTES, rows, [&](std::size_t first, std::size_t count) {
+                for (std::size_t y = first; y < first + count; ++y) visits[y].fetch_add(1);
+            });
+            for (std::size_t y = 0; y < rows; ++y)
+                if (visits[y].load() != job) FAIL() << rows << " rows, job " << job << ", row " << y;
         }
     }
 }
