@@ -14,8 +14,7 @@ namespace {
 constexpr std::size_t MAX_SPANS = 64;
 // The record's memory is only released with it, lines drawn over and spans cut away
 // included: a bitmap drawn on again and again without being written would hold more and
-// more. Past this many bytes it is written instead. A full-screen paint uses some hundreds
-// of kilobytes.
+// more. Past this many bytes it is written instead. A full 1080p paint uses about 80 KB.
 constexpr std::size_t MAX_RECORD_BYTES = std::size_t{4} << 20;
 
 RECT Offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
