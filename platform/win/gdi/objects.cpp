@@ -133,15 +133,27 @@ GdiObject* FindMutableObject(HGDIOBJ handle) {
     return it == state->objects.end() ? nullptr : &it->second;
 }
 
+namespace {
+
+// The object `found` holds for `handle`, or what `find` gives, which is then kept.
+template <class T, class Find>
+T* FindKept(FoundObject<T>& found, const void* handle, Find find) {
+    const auto key = reinterpret_cast<std::uintptr_t>(handle);
+    if (found.handle == key && found.generation == deletions) return found.object;
+    T* object = find();
+    found = FoundObject<T>{key, deletions, object};
+    return object;
+}
+
+}  // namespace
+
 DcObject* FindDc(HDC dc) {
     GdiState* state = TryState();
     if (state == nullptr) return nullptr;
-    const auto key = reinterpret_cast<std::uintptr_t>(dc);
-    if (state->dc.handle == key && state->dc.generation == deletions) return state->dc.object;
-    const auto it = state->dcs.find(key);
-    if (it == state->dcs.end()) return nullptr;
-    state->dc = FoundObject<DcObject>{key, deletions, &it->second};
-    return &it->second;
+    return FindKept(state->dc, dc, [&]() -> DcObject* {
+        const auto it = state->dcs.find(reinterpret_cast<std::uintptr_t>(dc));
+        return it == state->dcs.end() ? nullptr : &it->second;
+    });
 }
 
 void EraseObject(HGDIOBJ handle) {
@@ -179,22 +191,8 @@ const PenObject& SelectedPen(const DcObject& dc) {
     return std::get<PenObject>(*Stocks().objects[BLACK_PEN]);
 }
 
-namespace {
-
-// The object `found` holds for `handle`, or what `find` gives, which is then kept.
-template <class T, class Find>
-T* FindSelected(FoundObject<T>& found, HGDIOBJ handle, Find find) {
-    const auto key = reinterpret_cast<std::uintptr_t>(handle);
-    if (found.handle == key && found.generation == deletions) return found.object;
-    T* object = find();
-    found = FoundObject<T>{key, deletions, object};
-    return object;
-}
-
-}  // namespace
-
 const FontObject& SelectedFont(const DcObject& dc) {
-    const FontObject* font = FindSelected(dc.font, dc.attributes.font, [&]() -> const FontObject* {
+    const FontObject* font = FindKept(dc.font, dc.attributes.font, [&]() -> const FontObject* {
         const GdiObject* o = FindObject(dc.attributes.font);
         return o != nullptr ? std::get_if<FontObject>(o) : nullptr;
     });
@@ -203,7 +201,7 @@ const FontObject& SelectedFont(const DcObject& dc) {
 
 BitmapObject* SelectedBitmap(const DcObject& dc) {
     // The stock 1x1 bitmap is never drawn into: null.
-    return FindSelected(dc.bitmap, dc.attributes.bitmap, [&]() -> BitmapObject* {
+    return FindKept(dc.bitmap, dc.attributes.bitmap, [&]() -> BitmapObject* {
         GdiObject* o = FindMutableObject(dc.attributes.bitmap);
         return o != nullptr ? std::get_if<BitmapObject>(o) : nullptr;
     });
