@@ -3,6 +3,7 @@
 // device contexts. Colours here are the buffer's own 0x00RRGGBB.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -28,8 +29,8 @@ constexpr bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= 
 // The common part of two rectangles; all zero when there is none. Here, not in the source
 // file: every drawing call clips a few rectangles.
 constexpr RECT Intersect(const RECT& a, const RECT& b) {
-    const RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
-                 a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+    const RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom)};
     return IsEmpty(r) ? RECT{0, 0, 0, 0} : r;
 }
 // The part of `rect` inside both `clip` and the buffer; empty (left == right) when none.
