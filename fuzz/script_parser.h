@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "platform/host/headless/headless_host.h"
-#include "platform/host/headless/script.h"
+#include "platform/automation/script.h"
 #include "platform/win/desktop.h"
 #include "platform/win/win.h"
 

@@ -1,5 +1,5 @@
 // Parsing and playing headless scripts.
-#include "platform/host/headless/script.h"
+#include "platform/automation/script.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/host/headless/snapshot.h"
+#include "platform/automation/snapshot.h"
 #include "platform/win/constants.h"
 #include "platform/win/desktop.h"
 #include "platform/win/win.h"

@@ -1,10 +1,10 @@
 // The headless self-check: the window system and the host on their own, without the
 // application.
-#include "platform/host/headless/selfcheck.h"
+#include "platform/automation/selfcheck.h"
 
 #include <cstdio>
 
-#include "platform/host/headless/snapshot.h"
+#include "platform/automation/snapshot.h"
 #include "platform/win/desktop.h"
 #include "platform/win/win.h"
 

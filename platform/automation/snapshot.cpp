@@ -1,4 +1,4 @@
-#include "platform/host/headless/snapshot.h"
+#include "platform/automation/snapshot.h"
 
 #include <png.h>
 

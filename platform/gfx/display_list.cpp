@@ -1,9 +1,9 @@
-#include "platform/win/gdi/pending_drawing.h"
+#include "platform/gfx/display_list.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/host/memory/pixel_rows.h"
+#include "platform/gfx/pixel_rows.h"
 
 namespace win::gdi {
 

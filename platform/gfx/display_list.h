@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win/gdi/raster.h"
-#include "platform/win/internal/surface.h"
+#include "platform/gfx/raster.h"
+#include "platform/gfx/pixel_buffer.h"
 #include "platform/win/types.h"
 
 namespace win::gdi {

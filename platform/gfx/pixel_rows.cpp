@@ -1,4 +1,4 @@
-#include "platform/host/memory/pixel_rows.h"
+#include "platform/gfx/pixel_rows.h"
 
 #include <unistd.h>
 

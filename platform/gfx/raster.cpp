@@ -1,4 +1,4 @@
-#include "platform/win/gdi/raster.h"
+#include "platform/gfx/raster.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/host/memory/pixel_rows.h"
+#include "platform/gfx/pixel_rows.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

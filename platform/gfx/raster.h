@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win/internal/surface.h"
+#include "platform/gfx/pixel_buffer.h"
 #include "platform/win/types.h"
 
 namespace win::raster {

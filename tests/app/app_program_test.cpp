@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/headless/snapshot.h"
+#include "platform/automation/snapshot.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

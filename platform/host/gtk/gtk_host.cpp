@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/host/memory/pixel_rows.h"
+#include "platform/gfx/pixel_rows.h"
 #include "platform/host/gtk/gtk_host_impl.h"
 
 namespace host {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/host/memory/pixel_rows.h"
+#include "platform/gfx/pixel_rows.h"
 #include "platform/win/constants.h"
 
 namespace host {

@@ -4,7 +4,7 @@
 
 #include "platform/win/gdi.h"
 #include "platform/win/gdi/device.h"
-#include "platform/win/gdi/raster.h"
+#include "platform/gfx/raster.h"
 #include "platform/win/metrics.h"
 
 using namespace win::gdi;

@@ -5,7 +5,7 @@
 
 #include "platform/win/gdi.h"
 #include "platform/win/gdi/device.h"
-#include "platform/win/gdi/raster.h"
+#include "platform/gfx/raster.h"
 #include "platform/win/internal/icon_pictures.h"
 #include "platform/win/metrics.h"
 #include "platform/win/resource.h"

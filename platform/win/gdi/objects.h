@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/win/fonts/font_data.h"
-#include "platform/win/gdi/pending_drawing.h"
+#include "platform/gfx/fonts/font_data.h"
+#include "platform/gfx/display_list.h"
 #include "platform/win/internal/surface.h"
 #include "platform/win/types.h"
 

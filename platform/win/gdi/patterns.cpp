@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/win/gdi/device.h"
-#include "platform/win/gdi/raster.h"
+#include "platform/gfx/raster.h"
 
 namespace win::gdi {
 

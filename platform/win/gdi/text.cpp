@@ -10,7 +10,7 @@
 
 #include "platform/win/gdi.h"
 #include "platform/win/gdi/device.h"
-#include "platform/win/gdi/raster.h"
+#include "platform/gfx/raster.h"
 #include "platform/win/gdi/text_layout.h"
 
 using namespace win::gdi;

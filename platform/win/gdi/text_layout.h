@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win/fonts/font_data.h"
+#include "platform/gfx/fonts/font_data.h"
 #include "platform/win/types.h"
 
 namespace win::gdi {

@@ -1,5 +1,5 @@
 // PNG snapshots of windows and headless surfaces read back with the same pixels.
-#include "platform/host/headless/snapshot.h"
+#include "platform/automation/snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Mask blits wider than one byte: runs of set bits crossing byte edges, clipped mid-byte;
 // lines of masks side by side, with and without an opaque background.
-#include "platform/win/gdi/raster.h"
+#include "platform/gfx/raster.h"
 
 #include <gtest/gtest.h>
 

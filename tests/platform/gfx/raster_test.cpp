@@ -1,5 +1,5 @@
 // The software raster on bare pixel buffers: edge conventions, clipping, polygon rule.
-#include "platform/win/gdi/raster.h"
+#include "platform/gfx/raster.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/host/headless/script.h"
-#include "platform/host/headless/selfcheck.h"
-#include "platform/host/headless/snapshot.h"
+#include "platform/automation/script.h"
+#include "platform/automation/selfcheck.h"
+#include "platform/automation/snapshot.h"
 #include "tests/platform/win/core_fixture.h"
 
 using coretest::CoreTest;

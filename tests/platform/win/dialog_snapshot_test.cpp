@@ -2,7 +2,7 @@
 // written as PNG files for a look, with a few pixel checks of the classic look.
 #include <filesystem>
 
-#include "platform/host/headless/snapshot.h"
+#include "platform/automation/snapshot.h"
 #include "tests/platform/win/dialog_fixture.h"
 
 using dialogtest::DialogTest;

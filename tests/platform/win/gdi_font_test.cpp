@@ -1,7 +1,7 @@
 // The compiled-in faces: stock fonts, their descriptions, metrics and face choice.
 #include <cstring>
 
-#include "platform/win/fonts/font_data.h"
+#include "platform/gfx/fonts/font_data.h"
 #include "tests/platform/win/gdi_test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/win/gdi/text_layout.h"
-#include "platform/win/fonts/font_data.h"
+#include "platform/gfx/fonts/font_data.h"
 #include "tests/platform/win/gdi_test_support.h"
 
 namespace {

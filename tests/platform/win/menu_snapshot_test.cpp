@@ -2,7 +2,7 @@
 // for a look, with pixel checks of the highlight, check marks and grayed text.
 #include <filesystem>
 
-#include "platform/host/headless/snapshot.h"
+#include "platform/automation/snapshot.h"
 #include "platform/win/menu/menu_tracker.h"
 #include "tests/platform/win/menu_fixture.h"
 

@@ -1,0 +1,29 @@
+// How the drawing code reaches a window's pixels. Every top-level window owns one pixel
+// buffer; child windows draw into their part of it. The window system answers where a
+// window lies in that buffer and what of it is visible, and collects the dirty rectangles
+// that it later presents through the host.
+#pragma once
+
+#include "platform/gfx/pixel_buffer.h"
+#include "platform/win/types.h"
+
+namespace win::internal {
+
+// Where a window draws: the buffer of its top-level window, the offset of the drawing
+// origin (the window's client or window origin) in that buffer, and the visible part of
+// the window in buffer coordinates (clipped by every ancestor, empty when hidden).
+struct DrawTarget {
+    PixelBuffer* buffer = nullptr;
+    POINT origin{0, 0};
+    RECT visible{0, 0, 0, 0};
+};
+
+// The target for drawing in the client area (clientArea true) or the whole window.
+// False when the window does not exist.
+bool GetDrawTarget(HWND hwnd, bool clientArea, DrawTarget& target);
+
+// Records that a rectangle of a window's buffer (buffer coordinates) has changed, so that
+// the host gets it at the next presentation.
+void MarkDirty(HWND hwnd, const RECT& bufferRect);
+
+}  // namespace win::internal
