@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "platform/gfx/pixel_rows.h"
-#include "platform/win/constants.h"
+#include "platform/host/keys.h"
 
 namespace host {
 

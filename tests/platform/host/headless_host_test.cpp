@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/host/headless/headless_host.h"
-#include "platform/win/constants.h"
+#include "platform/host/keys.h"
 
 namespace {
 
