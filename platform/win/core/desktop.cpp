@@ -125,21 +125,6 @@ Window* Find(HWND hwnd) {
     return it != windows.end() ? it->second.get() : nullptr;
 }
 
-std::shared_ptr<void>* FindModuleSlot(std::type_index type) {
-    for (auto& [key, value] : State().modules) {
-        if (key == type) {
-            return &value;
-        }
-    }
-    return nullptr;
-}
-
-std::shared_ptr<void>& AddModuleSlot(std::type_index type) {
-    auto& modules = State().modules;
-    modules.emplace_back(type, nullptr);
-    return modules.back().second;
-}
-
 std::shared_ptr<void>* WindowSlot(HWND hwnd, std::type_index type) {
     Window* w = Find(hwnd);
     if (w == nullptr || w->desktopWindow) {
@@ -149,4 +134,20 @@ std::shared_ptr<void>* WindowSlot(HWND hwnd, std::type_index type) {
 }
 
 }  // namespace internal
+
+std::shared_ptr<void>* FindDesktopSlot(std::type_index type) {
+    for (auto& [key, value] : internal::State().modules) {
+        if (key == type) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<void>& AddDesktopSlot(std::type_index type) {
+    auto& modules = internal::State().modules;
+    modules.emplace_back(type, nullptr);
+    return modules.back().second;
+}
+
 }  // namespace win
