@@ -15,7 +15,7 @@
 
 namespace fuzz {
 
-inline bool SafeToPlay(const host::ScriptLine& line) {
+inline bool SafeToPlay(const automation::ScriptLine& line) {
     const std::string& command = line.words.front();
     if (command == "snapshot" || command == "saveclipboard" || command == "file") return false;
     if (command == "wait" && (line.words.size() < 2 || std::strtoull(line.words[1].c_str(), nullptr, 10) > 200)) {
@@ -35,14 +35,14 @@ inline bool SafeToPlay(const host::ScriptLine& line) {
 inline int ScriptParser(const std::uint8_t* bytes, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(bytes), size);
     std::string error;
-    std::optional<host::Script> script = host::ParseScript(text, error);
+    std::optional<automation::Script> script = automation::ParseScript(text, error);
     if (!script) {
         FUZZ_CHECK(!error.empty());
         return 0;
     }
     int previous = 0;
-    host::Script playable;
-    for (const host::ScriptLine& line : script->lines) {
+    automation::Script playable;
+    for (const automation::ScriptLine& line : script->lines) {
         FUZZ_CHECK(line.number > previous);
         previous = line.number;
         FUZZ_CHECK(!line.words.empty());
@@ -53,7 +53,7 @@ inline int ScriptParser(const std::uint8_t* bytes, std::size_t size) {
     HWND w = ::CreateWindowExA(0, "EDIT", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr,
                                nullptr, ::GetModuleHandleA(nullptr), nullptr);
     win::PumpPending();
-    host::ScriptRunner runner(screen, std::move(playable));
+    automation::ScriptRunner runner(screen, std::move(playable));
     for (int step = 0; step < 500 && runner.Step(); ++step) {
         win::PumpPending();
     }

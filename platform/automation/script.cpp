@@ -13,7 +13,10 @@
 #include "platform/win/desktop.h"
 #include "platform/win/win.h"
 
-namespace host {
+namespace automation {
+
+using namespace host;
+
 namespace {
 
 // What the stream's word reading skips (the "C" locale's white space).
@@ -406,4 +409,4 @@ void RunFor(HeadlessHost& host, std::uint64_t ms) {
     }
 }
 
-}  // namespace host
+}  // namespace automation

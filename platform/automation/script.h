@@ -49,7 +49,9 @@
 
 #include "platform/host/headless/headless_host.h"
 
-namespace host {
+namespace automation {
+
+using host::HeadlessHost;
 
 struct ScriptLine {
     int number = 0;  // in the file, from 1
@@ -94,4 +96,4 @@ void RunFor(HeadlessHost& host, std::uint64_t ms);
 // The virtual-key code of a key name or single character as scripts write it; 0 if unknown.
 int KeyCodeOfName(const std::string& name);
 
-}  // namespace host
+}  // namespace automation

@@ -8,7 +8,10 @@
 #include "platform/win/desktop.h"
 #include "platform/win/win.h"
 
-namespace host {
+namespace automation {
+
+using namespace host;
+
 namespace {
 
 // The self-check's window paints its client area in four coloured quarters.
@@ -87,4 +90,4 @@ int RunSelfCheck(HeadlessHost& host, const std::string& snapshot) {
     return failures == 0 ? 0 : 1;
 }
 
-}  // namespace host
+}  // namespace automation

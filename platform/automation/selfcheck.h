@@ -7,9 +7,9 @@
 
 #include "platform/host/headless/headless_host.h"
 
-namespace host {
+namespace automation {
 
 // 0 when everything held; otherwise 1, with the reasons on stderr.
-int RunSelfCheck(HeadlessHost& host, const std::string& snapshot);
+int RunSelfCheck(host::HeadlessHost& host, const std::string& snapshot);
 
-}  // namespace host
+}  // namespace automation

@@ -4,10 +4,9 @@
 
 #include <cstring>
 
-#include "platform/win/internal/surface.h"
-#include "platform/win/window.h"
+#include "platform/win/desktop.h"
 
-namespace host {
+namespace automation {
 namespace {
 
 void Fail(std::string* error, const std::string& message) {
@@ -16,7 +15,7 @@ void Fail(std::string* error, const std::string& message) {
 
 }  // namespace
 
-bool WritePng(const std::string& path, const PixelView& view, std::string* error) {
+bool WritePng(const std::string& path, const host::PixelView& view, std::string* error) {
     if (view.pixels == nullptr || view.width <= 0 || view.height <= 0 || view.stride < view.width) {
         Fail(error, "the picture is empty");
         return false;
@@ -71,29 +70,23 @@ std::optional<Image> ReadPng(const std::string& path, std::string* error) {
     return out;
 }
 
-bool WriteSurfacePng(const HeadlessHost& host, SurfaceId surface, const std::string& path,
+bool WriteSurfacePng(const host::HeadlessHost& host, host::SurfaceId surface, const std::string& path,
                      std::string* error) {
-    const HeadlessHost::SurfaceRecord* record = host.Surface(surface);
+    const host::HeadlessHost::SurfaceRecord* record = host.Surface(surface);
     if (record == nullptr) {
         Fail(error, "no such surface");
         return false;
     }
-    return WritePng(path, PixelView{record->pixels.data(), record->width, record->height, record->width}, error);
+    return WritePng(path, host::PixelView{record->pixels.data(), record->width, record->height, record->width}, error);
 }
-
-}  // namespace host
-
-namespace win {
 
 bool WriteWindowPng(HWND topLevel, const std::string& path, std::string* error) {
-    internal::DrawTarget target;
-    if (!IsWindow(topLevel) || GetAncestorTopLevel(topLevel) != topLevel ||
-        !internal::GetDrawTarget(topLevel, false, target) || target.buffer == nullptr) {
-        host::Fail(error, "not a top-level window");
+    const std::optional<host::PixelView> pixels = win::PixelsOf(topLevel);
+    if (!pixels) {
+        Fail(error, "not a top-level window");
         return false;
     }
-    const internal::PixelBuffer& b = *target.buffer;
-    return host::WritePng(path, host::PixelView{b.pixels.data(), b.width, b.height, b.width}, error);
+    return WritePng(path, *pixels, error);
 }
 
-}  // namespace win
+}  // namespace automation

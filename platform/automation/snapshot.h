@@ -11,7 +11,7 @@
 #include "platform/host/host.h"
 #include "platform/win/types.h"
 
-namespace host {
+namespace automation {
 
 // An image in the hosts' pixel layout, 0x00RRGGBB, rows `width` apart.
 struct Image {
@@ -24,19 +24,15 @@ struct Image {
 
 // Writes 8-bit RGB. False, with a message in `error` when given, when the file cannot be
 // written or the picture is empty.
-bool WritePng(const std::string& path, const PixelView& pixels, std::string* error = nullptr);
+bool WritePng(const std::string& path, const host::PixelView& pixels, std::string* error = nullptr);
 std::optional<Image> ReadPng(const std::string& path, std::string* error = nullptr);
 
 // The last picture a headless surface presented.
-bool WriteSurfacePng(const HeadlessHost& host, SurfaceId surface, const std::string& path,
+bool WriteSurfacePng(const host::HeadlessHost& host, host::SurfaceId surface, const std::string& path,
                      std::string* error = nullptr);
-
-}  // namespace host
-
-namespace win {
 
 // The current pixels of a top-level window (frame included) as drawn by the window system;
 // on any host. Call after painting has happened (win::PumpPending).
 bool WriteWindowPng(HWND topLevel, const std::string& path, std::string* error = nullptr);
 
-}  // namespace win
+}  // namespace automation

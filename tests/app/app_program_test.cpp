@@ -89,7 +89,7 @@ protected:
 };
 
 // Runs of one colour on a snapshot row.
-int CountOnRow(const host::Image& image, int y, std::uint32_t colour) {
+int CountOnRow(const automation::Image& image, int y, std::uint32_t colour) {
     int n = 0;
     for (int x = 0; x < image.width; ++x) n += image.At(x, y) == colour ? 1 : 0;
     return n;
@@ -100,7 +100,7 @@ TEST_F(ProgramTest, StartsWithTheBuiltInTextAFourDigitAddressColumnAndTheCharact
     ASSERT_EQ(o.status, 0) << o.errors;
     EXPECT_EQ(Bytes(dir / "saved.bin"), BuiltIn());  // untitled: Ctrl+S asks for a name
 
-    const auto image = host::ReadPng((dir / "start.png").string());
+    const auto image = automation::ReadPng((dir / "start.png").string());
     ASSERT_TRUE(image);
     const int y = image->height / 2;  // below the three rows of text
     EXPECT_EQ(CountOnRow(*image, y, ADDRESS_BACK), 4 * GLYPH_WIDTH);
@@ -113,8 +113,8 @@ TEST_F(ProgramTest, ViewMenuByKeyboardChangesTheAddressColumn) {
         "key alt+v DOWN DOWN DOWN RIGHT RETURN\nwait 50\nsnapshot one.png\n"
         "key alt+v DOWN RETURN\nwait 50\nsnapshot none.png\n");
     ASSERT_EQ(o.status, 0) << o.errors;
-    const auto one = host::ReadPng((dir / "one.png").string());
-    const auto none = host::ReadPng((dir / "none.png").string());
+    const auto one = automation::ReadPng((dir / "one.png").string());
+    const auto none = automation::ReadPng((dir / "none.png").string());
     ASSERT_TRUE(one && none);
     EXPECT_EQ(CountOnRow(*one, one->height / 2, ADDRESS_BACK), 2 * GLYPH_WIDTH);
     EXPECT_EQ(CountOnRow(*none, none->height / 2, ADDRESS_BACK), 0);
@@ -293,7 +293,7 @@ TEST_F(ProgramTest, AddressLengthCommandsSetTheColumnWidth) {
     const Outcome o = Run(script);
     ASSERT_EQ(o.status, 0) << o.errors;
     for (const Case& c : cases) {
-        const auto image = host::ReadPng((dir / ("a" + std::to_string(c.digits) + ".png")).string());
+        const auto image = automation::ReadPng((dir / ("a" + std::to_string(c.digits) + ".png")).string());
         ASSERT_TRUE(image) << c.command;
         EXPECT_EQ(CountOnRow(*image, image->height / 2, ADDRESS_BACK), c.digits * GLYPH_WIDTH)
             << c.command;
@@ -308,11 +308,11 @@ TEST_F(ProgramTest, HighlightCommandHighlightsTheTypedRangeAndCancelKeepsIt) {
         "command 32786\nkey TAB TAB\ntype 4294967295\nkey ESCAPE\nwait 20\nsnapshot kept.png\n"
         "command 32786\nkey TAB TAB\ntype 4294967295\nkey RETURN\nwait 20\nsnapshot off.png\n");
     ASSERT_EQ(o.status, 0) << o.errors;
-    const auto on = host::ReadPng((dir / "on.png").string());
-    const auto kept = host::ReadPng((dir / "kept.png").string());
-    const auto off = host::ReadPng((dir / "off.png").string());
+    const auto on = automation::ReadPng((dir / "on.png").string());
+    const auto kept = automation::ReadPng((dir / "kept.png").string());
+    const auto off = automation::ReadPng((dir / "off.png").string());
     ASSERT_TRUE(on && kept && off);
-    const auto fillPixels = [&](const host::Image& image) {
+    const auto fillPixels = [&](const automation::Image& image) {
         int n = 0;
         for (int y = 0; y < image.height; ++y) n += CountOnRow(image, y, FILL);
         return n;
@@ -348,7 +348,7 @@ TEST_F(ProgramTest, SizeOptionSetsTheSnapshotSize) {
     const std::string command = "cd '" + dir.string() + "' && XDG_CONFIG_HOME=config '" + binary +
                                 "' --headless --size 500x300 --script size.txt";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const auto image = host::ReadPng((dir / "sized.png").string());
+    const auto image = automation::ReadPng((dir / "sized.png").string());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 500);
     EXPECT_EQ(image->height, 300);

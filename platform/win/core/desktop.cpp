@@ -77,6 +77,15 @@ host::SurfaceId SurfaceOf(HWND topLevel) {
     return w != nullptr ? w->surface : host::NO_SURFACE;
 }
 
+std::optional<host::PixelView> PixelsOf(HWND topLevel) {
+    const internal::Window* w = internal::HasDesktop() ? internal::Find(topLevel) : nullptr;
+    if (w == nullptr || w->desktopWindow || internal::TopLevelOf(topLevel) != topLevel) {
+        return std::nullopt;
+    }
+    const internal::PixelBuffer& b = w->buffer;
+    return host::PixelView{b.pixels.data(), b.width, b.height, b.width};
+}
+
 HWND WindowOfSurface(host::SurfaceId surface) {
     if (!internal::HasDesktop() || surface == host::NO_SURFACE) {
         return nullptr;

@@ -13,13 +13,13 @@ namespace {
 
 TEST(HeadlessScript, ParsesCommandsAndNamesTheFaultyLine) {
     std::string error;
-    const auto ok = host::ParseScript("# comment\n\nkey ctrl+c shift+F10 VK_RETURN a\ntype Hello world\nclick 10 20 right\nwait 100\n", error);
+    const auto ok = automation::ParseScript("# comment\n\nkey ctrl+c shift+F10 VK_RETURN a\ntype Hello world\nclick 10 20 right\nwait 100\n", error);
     ASSERT_TRUE(ok.has_value()) << error;
     ASSERT_EQ(ok->lines.size(), 4u);
     EXPECT_EQ(ok->lines[1].rest, "Hello world");
     EXPECT_EQ(ok->lines[2].number, 5);
     // Any white space separates words and a line of nothing else is blank.
-    const auto blanks = host::ParseScript("\v\f \r\ntype\va b\n", error);
+    const auto blanks = automation::ParseScript("\v\f \r\ntype\va b\n", error);
     ASSERT_TRUE(blanks.has_value()) << error;
     ASSERT_EQ(blanks->lines.size(), 1u);
     EXPECT_EQ(blanks->lines[0].number, 2);
@@ -34,22 +34,22 @@ TEST(HeadlessScript, ParsesCommandsAndNamesTheFaultyLine) {
                            Bad{"wait soon\n", "line 1: \"soon\" is not a whole number"},
                            Bad{"wait -5\n", "line 1: a wait cannot be negative"},
                            Bad{"click 1 2 fourth\n", "line 1: unknown button \"fourth\""}}) {
-        EXPECT_FALSE(host::ParseScript(bad.text, error).has_value()) << bad.text;
+        EXPECT_FALSE(automation::ParseScript(bad.text, error).has_value()) << bad.text;
         EXPECT_EQ(error, bad.message);
     }
-    EXPECT_EQ(host::KeyCodeOfName("f10"), VK_F10);
-    EXPECT_EQ(host::KeyCodeOfName("VK_APPS"), VK_APPS);
-    EXPECT_EQ(host::KeyCodeOfName("q"), 'Q');
-    EXPECT_EQ(host::KeyCodeOfName("NOPE"), 0);
+    EXPECT_EQ(automation::KeyCodeOfName("f10"), VK_F10);
+    EXPECT_EQ(automation::KeyCodeOfName("VK_APPS"), VK_APPS);
+    EXPECT_EQ(automation::KeyCodeOfName("q"), 'Q');
+    EXPECT_EQ(automation::KeyCodeOfName("NOPE"), 0);
 }
 
 TEST_F(CoreTest, ScriptDrivesTheProgramsOwnMessageLoop) {
     const HWND top = MakeTop(200, 100);
     SetFocus(top);
     std::string error;
-    auto script = host::ParseScript("type ab\nwait 20\nclick 5 6\nkey shift+F10\nclipboard hi there\n", error);
+    auto script = automation::ParseScript("type ab\nwait 20\nclick 5 6\nkey shift+F10\nclipboard hi there\n", error);
     ASSERT_TRUE(script.has_value()) << error;
-    host::ScriptRunner runner(host, std::move(*script));
+    automation::ScriptRunner runner(host, std::move(*script));
     desktop.SetIdleHandler([&runner] { return runner.Step(); });
     SetTimer(top, 9, 5, nullptr);
     rec.log.clear();
@@ -75,7 +75,7 @@ TEST_F(CoreTest, ScriptDrivesTheProgramsOwnMessageLoop) {
 TEST_F(CoreTest, RunForDeliversEveryTimerTick) {
     const HWND top = MakeTop();
     SetTimer(top, 1, 5, nullptr);
-    host::RunFor(host, 52);
+    automation::RunFor(host, 52);
     EXPECT_EQ(rec.Count(top, WM_TIMER), 10);
     EXPECT_EQ(host.NowMs(), 52u);
 }
@@ -83,9 +83,9 @@ TEST_F(CoreTest, RunForDeliversEveryTimerTick) {
 TEST_F(CoreTest, SelfCheckPaintsChecksAndSavesASnapshot) {
     const std::string path = std::string(CORVANE_BINARY_DIR) + "/core_selfcheck_test.png";
     std::remove(path.c_str());
-    EXPECT_EQ(host::RunSelfCheck(host, path), 0);
+    EXPECT_EQ(automation::RunSelfCheck(host, path), 0);
     std::string error;
-    const std::optional<host::Image> image = host::ReadPng(path, &error);
+    const std::optional<automation::Image> image = automation::ReadPng(path, &error);
     ASSERT_TRUE(image.has_value()) << error;
     EXPECT_EQ(image->width, 160);
     EXPECT_EQ(image->height, 100);

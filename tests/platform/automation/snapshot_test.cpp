@@ -67,8 +67,8 @@ protected:
 TEST_F(Snapshot, WindowPngReadsBackWithTheSamePixels) {
     const std::string path = (dir / "window.png").string();
     std::string error;
-    ASSERT_TRUE(win::WriteWindowPng(hwnd, path, &error)) << error;
-    const auto image = host::ReadPng(path, &error);
+    ASSERT_TRUE(automation::WriteWindowPng(hwnd, path, &error)) << error;
+    const auto image = automation::ReadPng(path, &error);
     ASSERT_TRUE(image) << error;
     const auto* surface = host.Surface(win::SurfaceOf(hwnd));
     ASSERT_NE(surface, nullptr);
@@ -85,23 +85,23 @@ TEST_F(Snapshot, WindowPngReadsBackWithTheSamePixels) {
 
 TEST_F(Snapshot, SurfacePngRoundTrips) {
     const std::string path = (dir / "surface.png").string();
-    ASSERT_TRUE(host::WriteSurfacePng(host, win::SurfaceOf(hwnd), path));
-    const auto image = host::ReadPng(path);
+    ASSERT_TRUE(automation::WriteSurfacePng(host, win::SurfaceOf(hwnd), path));
+    const auto image = automation::ReadPng(path);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixels, host.Surface(win::SurfaceOf(hwnd))->pixels);
 }
 
 TEST_F(Snapshot, FailuresAreReportedNotWritten) {
     std::string error;
-    EXPECT_FALSE(host::ReadPng((dir / "missing.png").string(), &error));
+    EXPECT_FALSE(automation::ReadPng((dir / "missing.png").string(), &error));
     EXPECT_FALSE(error.empty());
     error.clear();
-    EXPECT_FALSE(win::WriteWindowPng(hwnd, (dir / "no-such-dir" / "x.png").string(), &error));
+    EXPECT_FALSE(automation::WriteWindowPng(hwnd, (dir / "no-such-dir" / "x.png").string(), &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(win::WriteWindowPng(reinterpret_cast<HWND>(0x999), (dir / "x.png").string()));
+    EXPECT_FALSE(automation::WriteWindowPng(reinterpret_cast<HWND>(0x999), (dir / "x.png").string()));
     EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
     const std::uint32_t none = 0;
-    EXPECT_FALSE(host::WritePng((dir / "empty.png").string(), host::PixelView{&none, 0, 0, 0}));
+    EXPECT_FALSE(automation::WritePng((dir / "empty.png").string(), host::PixelView{&none, 0, 0, 0}));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ protected:
         ShowWindow(dlg, SW_SHOW);
         win::PumpPending();
         std::string error;
-        EXPECT_TRUE(win::WriteWindowPng(dlg, Dir() + "/" + name, &error)) << error;
+        EXPECT_TRUE(automation::WriteWindowPng(dlg, Dir() + "/" + name, &error)) << error;
         return dlg;
     }
 
@@ -109,7 +109,7 @@ TEST_F(DialogSnapshot, MessageBoxWithIcon) {
     Then([&] {
         win::PumpPending();
         std::string error;
-        EXPECT_TRUE(win::WriteWindowPng(GetActiveWindow(), Dir() + "/message_box.png", &error)) << error;
+        EXPECT_TRUE(automation::WriteWindowPng(GetActiveWindow(), Dir() + "/message_box.png", &error)) << error;
         host.PressKey(VK_ESCAPE);
     });
     EXPECT_EQ(MessageBoxA(owner, "Save changes to Untitled?", "CorvaneCtrl", MB_YESNOCANCEL | MB_ICONEXCLAMATION),
