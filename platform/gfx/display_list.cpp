@@ -1,305 +1,191 @@
 #include "platform/gfx/display_list.h"
 
 #include <algorithm>
-#include <cstring>
+#include <climits>
 
 #include "platform/gfx/pixel_rows.h"
+#include "platform/gfx/raster.h"
 
-namespace win::gdi {
-
-namespace {
-
-// Beyond this many spans in one band, recording costs more than writing: a bitmap drawn in
-// many small pieces (a pattern, a chart) is written as it goes instead.
-constexpr std::size_t MAX_SPANS = 64;
-// The record's memory is only released with it, lines drawn over and spans cut away
-// included: a bitmap drawn on again and again without being written would hold more and
-// more. Past this many bytes it is written instead. A full 1080p paint uses about 80 KB.
-constexpr std::size_t MAX_RECORD_BYTES = std::size_t{4} << 20;
-
-RECT Offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
-}  // namespace
-
-PendingDrawing::PendingDrawing(int width, int height, std::uint32_t color)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      memory_(std::make_unique<Arena>()),
-      runs_(memory_.get()) {
-    if (width_ > 0 && height_ > 0) {
-        bands_.push_back(Band{0, height_, std::pmr::vector<Span>({Span{0, width_, color}}, memory_.get())});
-        spanCount_ = 1;
-    }
-}
-
-RECT PendingDrawing::Clipped(const RECT& rect) const {
-    return RECT{std::max<LONG>(rect.left, 0), std::max<LONG>(rect.top, 0), std::min<LONG>(rect.right, width_),
-                std::min<LONG>(rect.bottom, height_)};
-}
-
-std::size_t PendingDrawing::NextBandAt(int y) {
-    // Drawing mostly goes down the bitmap a line at a time: the band found last, or the one
-    // below it, holds y.
-    for (std::size_t i = lastBand_; i < bands_.size() && i < lastBand_ + 2; ++i) {
-        if (bands_[i].top <= y && y < bands_[i].bottom) {
-            lastBand_ = i;
-            return i;
-        }
-    }
-    lastBand_ = BandAt(y);
-    return lastBand_;
-}
-
-std::size_t PendingDrawing::BandAt(int y) const {
-    const auto after = std::upper_bound(bands_.begin(), bands_.end(), y,
-                                        [](int row, const Band& band) { return row < band.top; });
-    const auto index = static_cast<std::size_t>(after - bands_.begin());
-    return index == 0 ? 0 : index - 1;
-}
-
-std::size_t PendingDrawing::SplitAt(int y) {
-    if (y >= height_) return bands_.size();
-    const std::size_t i = NextBandAt(y);
-    if (bands_[i].top == y) return i;
-    Band lower{y, bands_[i].bottom, std::pmr::vector<Span>(bands_[i].spans, memory_.get())};
-    spanCount_ += lower.spans.size();
-    bands_[i].bottom = y;
-    bands_.insert(bands_.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(lower));
-    return i + 1;
-}
+namespace gfx {
 
 namespace {
 
-// Draws the part `part` of a span (bitmap coordinates) into `to`, moved by (dx, dy) and
-// limited to `clip` there.
-void PaintSpan(internal::PixelBuffer& to, const RECT& part, int dx, int dy, const RECT& clip, std::uint32_t color,
-               const TextRun* text) {
-    const RECT target = raster::Intersect(Offset(part, dx, dy), clip);
-    if (raster::IsEmpty(target)) return;
-    if (text != nullptr) {
-        // Opaque: the run writes every pixel of its cells, and the span lies in them.
-        raster::BlitGlyphRun(to, target, text->x + dx, text->y + dy, text->height, text->codes, *text->glyphs,
-                             text->ink, &color);
-    } else {
-        raster::FillRect(to, target, target, color);
-    }
-}
+// How far back a line without a background looks for what lies under it, and into how many
+// pieces it may be cut: beyond that it is simply drawn as it is, glyphs only.
+constexpr int MAX_LOOK_BACK = 64;
+constexpr std::size_t MAX_PIECES = 8;
 
-}  // namespace
-
-void PendingDrawing::Cut(Band& band, int left, int right, internal::PixelBuffer* write, const Span* put) {
-    std::pmr::vector<Span>& spans = band.spans;
-    // Spans are sorted and disjoint: the ones meeting [left, right) are consecutive.
-    auto first = std::lower_bound(spans.begin(), spans.end(), left,
-                                  [](const Span& s, int x) { return s.right <= x; });
-    auto last = first;
-    while (last != spans.end() && last->left < right) ++last;
-    if (first != last && write != nullptr) {
-        for (auto s = first; s != last; ++s) {
-            const RECT part{std::max(s->left, left), band.top, std::min(s->right, right), band.bottom};
-            PaintSpan(*write, part, 0, 0, part, s->color, s->text);
-        }
-    }
-    // Only the first span can reach out left of the cut and only the last one right of it:
-    // they keep those parts, and the spans wholly inside go (the first of them making room
-    // for `put`).
-    if (first != last && first->left < left && (last - 1)->right > right && last - first == 1) {
-        // A cut inside one span splits it in two, `put` between the parts.
-        Span rightPart = *first;
-        rightPart.left = right;
-        first->right = left;
-        if (put != nullptr) {
-            const Span parts[] = {*put, rightPart};
-            spans.insert(first + 1, std::begin(parts), std::end(parts));
-            spanCount_ += 2;
-        } else {
-            spans.insert(first + 1, rightPart);
-            ++spanCount_;
-        }
+// `from` less `cut`, as up to four rectangles added to `out`.
+void Subtract(const Rect& from, const Rect& cut, std::vector<Rect>& out) {
+    const Rect c = Intersect(from, cut);
+    if (IsEmpty(c)) {
+        out.push_back(from);
         return;
     }
-    if (first != last && first->left < left) (first++)->right = left;
-    if (first != last && (last - 1)->right > right) (--last)->left = right;
-    if (put != nullptr) {
-        if (first == last) {
-            spans.insert(first, *put);
-            ++spanCount_;
-            return;
-        }
-        *first++ = *put;
-    }
-    spanCount_ -= static_cast<std::size_t>(last - first);
-    spans.erase(first, last);
+    if (from.top < c.top) out.push_back(Rect{from.left, from.top, from.right, c.top});
+    if (c.bottom < from.bottom) out.push_back(Rect{from.left, c.bottom, from.right, from.bottom});
+    if (from.left < c.left) out.push_back(Rect{from.left, c.top, c.left, c.bottom});
+    if (c.right < from.right) out.push_back(Rect{c.right, c.top, from.right, c.bottom});
 }
 
-void PendingDrawing::Record(const RECT& r, Span span) {
-    // The top first: splitting at the bottom inserts behind it and leaves its index alone.
-    const std::size_t top = SplitAt(r.top);
-    const std::size_t bottom = SplitAt(r.bottom);
-    for (std::size_t i = top; i < bottom; ++i) {
-        Band& band = bands_[i];
-        Cut(band, r.left, r.right, nullptr, &span);
-        overfull_ = overfull_ || band.spans.size() > MAX_SPANS || memory_->Used() > MAX_RECORD_BYTES;
-    }
-}
+int Hold(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
 
-void PendingDrawing::Fill(const RECT& rect, std::uint32_t color) {
-    const RECT r = Clipped(rect);
-    if (r.left < r.right && r.top < r.bottom) Record(r, Span{r.left, r.right, color});
-}
-
-const TextRun* PendingDrawing::Keep(const TextRun& run) {
-    TextRun& kept = runs_.emplace_back(run);
-    if (!run.codes.empty()) {
-        auto* codes = static_cast<char*>(memory_->allocate(run.codes.size(), 1));
-        std::memcpy(codes, run.codes.data(), run.codes.size());
-        kept.codes = std::string_view(codes, run.codes.size());
-    }
-    overfull_ = overfull_ || memory_->Used() > MAX_RECORD_BYTES;
-    return &kept;
-}
-
-namespace {
-
-// True when `over`, drawn without a background on top of `under` (opaque on its paper),
-// changes no pixel of rows [top, bottom) x [left, right) but to its own glyphs: both lines
-// have the same glyph at the same place in every cell there, as when a part of a line is
-// drawn again in another colour.
-bool SameGlyphs(const TextRun& over, const TextRun& under, int left, int right) {
-    if (over.y != under.y || over.height != under.height) return false;
-    if (over.glyphs == under.glyphs && over.cellWidth > 0 && over.cellWidth == under.cellWidth &&
-        (std::int64_t{over.x} - under.x) % over.cellWidth == 0) {
-        // One fixed face, cells in step: the same characters there are the same glyphs.
-        const std::int64_t cell = over.cellWidth;
-        const std::int64_t first = (std::int64_t{left} - over.x) / cell;
-        const std::int64_t last = std::min<std::int64_t>((std::int64_t{right} - over.x + cell - 1) / cell,
-                                                         static_cast<std::int64_t>(over.codes.size()));
-        const std::int64_t shift = (std::int64_t{over.x} - under.x) / cell;
-        if (first >= 0 && first < last && first + shift >= 0 &&
-            last + shift <= static_cast<std::int64_t>(under.codes.size()) &&
-            over.codes.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)) ==
-                under.codes.substr(static_cast<std::size_t>(first + shift), static_cast<std::size_t>(last - first)))
-            return true;
-        // Otherwise other characters may still share a glyph (blanks): compared below.
-    }
-    std::int64_t overX = over.x;
-    std::int64_t underX = under.x;
-    std::size_t u = 0;
-    for (std::size_t i = 0; i < over.codes.size(); ++i) {
-        const raster::BitMask& m = over.Mask(i);
-        const std::int64_t cellLeft = overX;
-        overX += std::max(m.width, 0);
-        if (overX <= left) continue;
-        if (cellLeft >= right) break;
-        // The cell of `under` starting where this one does.
-        while (u < under.codes.size() && underX < cellLeft) underX += std::max(under.Mask(u++).width, 0);
-        if (u == under.codes.size() || underX != cellLeft) return false;
-        const raster::BitMask& n = under.Mask(u);
-        if (n.width != m.width || n.bits != m.bits || n.stride != m.stride || n.height != m.height) return false;
-    }
-    return true;
+Rect OffsetHeld(const Rect& r, std::int64_t dx, std::int64_t dy) {
+    return Rect{Hold(r.left + dx), Hold(r.top + dy), Hold(r.right + dx), Hold(r.bottom + dy)};
 }
 
 }  // namespace
 
-bool PendingDrawing::Text(const RECT& rect, const TextRun& run, const std::uint32_t* paper) {
-    const RECT r = Clipped(rect);
-    if (r.left >= r.right || r.top >= r.bottom) return true;
-    if (paper != nullptr) {
-        Record(r, Span{r.left, r.right, *paper, Keep(run)});
-        return true;
-    }
-    // A line without a background is recorded where every pixel of `rect` is still waiting,
-    // piece by piece on the paper that is waiting there: a colour, or a line of the same
-    // glyphs in the same places (drawn again in another colour).
-    pieces_.clear();
-    for (std::size_t i = NextBandAt(r.top); i < bands_.size() && bands_[i].top < r.bottom; ++i) {
-        const Band& band = bands_[i];
-        const LONG top = std::max<LONG>(band.top, r.top);
-        const LONG bottom = std::min<LONG>(band.bottom, r.bottom);
-        const std::pmr::vector<Span>& spans = band.spans;
-        auto s = std::lower_bound(spans.begin(), spans.end(), r.left,
-                                  [](const Span& span, int x) { return span.right <= x; });
-        LONG x = r.left;
-        for (; x < r.right; ++s) {
-            if (s == spans.end() || s->left > x) return false;  // written pixels
-            const LONG right = std::min<LONG>(s->right, r.right);
-            if (s->text != nullptr && !SameGlyphs(run, *s->text, x, right)) return false;
-            pieces_.push_back(Piece{RECT{x, top, right, bottom}, s->color});
-            x = right;
-        }
-    }
-    const TextRun* kept = Keep(run);
-    for (const Piece& p : pieces_) Record(p.rect, Span{p.rect.left, p.rect.right, p.paper, kept});
-    return true;
+DisplayList::DisplayList(int width, int height, std::optional<Pixel> base)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      base_(base),
+      bands_(static_cast<std::size_t>((height_ + BAND_ROWS - 1) / BAND_ROWS)) {}
+
+void DisplayList::Add(const Command& command) {
+    const auto index = static_cast<std::uint32_t>(commands_.size());
+    commands_.push_back(command);
+    for (int band = command.rect.top / BAND_ROWS; band * BAND_ROWS < command.rect.bottom; ++band)
+        bands_[static_cast<std::size_t>(band)].push_back(index);
 }
 
-void PendingDrawing::Reveal(internal::PixelBuffer& pixels, const RECT& rect) {
-    const RECT r = Clipped(rect);
-    if (r.left >= r.right || r.top >= r.bottom || Empty()) return;
-    for (std::size_t i = NextBandAt(r.top); i < bands_.size() && bands_[i].top < r.bottom; ++i) {
-        const std::pmr::vector<Span>& spans = bands_[i].spans;
-        const bool meets = std::any_of(spans.begin(), spans.end(),
-                                       [&](const Span& s) { return s.left < r.right && s.right > r.left; });
-        if (!meets) continue;
-        // Only the rows inside the rectangle are written; the band's others stay pending.
-        if (bands_[i].top < r.top) i = SplitAt(r.top);
-        if (bands_[i].bottom > r.bottom) SplitAt(r.bottom);
-        Cut(bands_[i], r.left, r.right, &pixels);
+void DisplayList::Fill(const Rect& rect, Pixel color) {
+    const Rect r = Intersect(Rect{0, 0, width_, height_}, rect);
+    if (IsEmpty(r)) return;
+    if (r.left == 0 && r.top == 0 && r.right == width_ && r.bottom == height_) {
+        // Nothing drawn before shows any more.
+        commands_.clear();
+        for (std::vector<std::uint32_t>& band : bands_) band.clear();
+        text_.clear();
+        base_ = color;
+        return;
     }
+    Add(Command{r, color});
 }
 
-void PendingDrawing::RevealAll(internal::PixelBuffer& pixels) {
-    for (const Band& band : bands_) {
-        for (const Span& s : band.spans) {
-            const RECT part{s.left, band.top, s.right, band.bottom};
-            PaintSpan(pixels, part, 0, 0, part, s.color, s.text);
-        }
+void DisplayList::Text(const GlyphRun& run, const Rect& clip) {
+    if (run.face == nullptr || run.codes.empty()) return;
+    const Rect area = Intersect(Intersect(Rect{0, 0, width_, height_}, clip), RunBox(run));
+    if (IsEmpty(area)) return;
+    Command text{area, run.ink, run.face, run.origin, static_cast<std::uint32_t>(text_.size()),
+                 static_cast<std::uint32_t>(run.codes.size()), run.paper};
+    text_.append(run.codes);
+    if (run.paper) {
+        Add(text);
+        return;
     }
-    bands_.resize(std::min<std::size_t>(bands_.size(), 1));
-    if (!bands_.empty()) bands_.front() = Band{0, height_, std::pmr::vector<Span>(memory_.get())};
-    spanCount_ = 0;
+    // Worked out band by band, then added: adding meanwhile would move the bands looked at.
+    std::vector<Command> pieces;
+    for (int band = area.top / BAND_ROWS; band * BAND_ROWS < area.bottom; ++band) {
+        const Rect rows{area.left, band * BAND_ROWS, area.right, (band + 1) * BAND_ROWS};
+        AddOnWhatLiesUnder(text, Intersect(area, rows), static_cast<std::size_t>(band), pieces);
+    }
+    for (const Command& piece : pieces) Add(piece);
 }
 
-void PendingDrawing::CopyTo(const internal::PixelBuffer& pixels, const RECT& from, internal::PixelBuffer& to,
-                            POINT at, const RECT& clip) const {
-    const int dx = at.x - from.left;
-    const int dy = at.y - from.top;
-    const RECT bounds{0, 0, to.width, to.height};
-    const RECT target = raster::Intersect(raster::Intersect(Offset(Clipped(from), dx, dy), clip), bounds);
-    if (raster::IsEmpty(target)) return;
-    const RECT source = Offset(target, -dx, -dy);
-    // Rows [first, first + count) of the source block, band by band, span by span; what is
-    // not pending between the spans is copied from the written pixels.
-    const auto copyRows = [&](std::size_t first, std::size_t count) {
-        const int top = source.top + static_cast<int>(first);
-        const int bottom = top + static_cast<int>(count);
-        for (std::size_t i = BandAt(top); i < bands_.size() && bands_[i].top < bottom; ++i) {
-            const Band& band = bands_[i];
-            const int rowsTop = std::max(band.top, top);
-            const int rowsBottom = std::min(band.bottom, bottom);
-            int x = source.left;
-            const auto copyUpTo = [&](int end) {
-                if (end <= x) return;
-                host::CopyPixelRows(to.Row(rowsTop + dy) + x + dx, static_cast<std::size_t>(to.width),
-                                    pixels.Row(rowsTop) + x, static_cast<std::size_t>(pixels.width),
-                                    static_cast<std::size_t>(end - x), static_cast<std::size_t>(rowsBottom - rowsTop));
-                x = end;
-            };
-            for (const Span& s : band.spans) {
-                if (s.right <= x) continue;
-                if (s.left >= source.right) break;
-                copyUpTo(std::min<int>(s.left, source.right));
-                const int right = std::min<int>(s.right, source.right);
-                PaintSpan(to, RECT{x, rowsTop, right, rowsBottom}, dx, dy, target, s.color, s.text);
-                x = right;
-            }
-            copyUpTo(source.right);
-        }
+void DisplayList::AddOnWhatLiesUnder(const Command& text, const Rect& piece, std::size_t band,
+                                     std::vector<Command>& out) const {
+    const auto emit = [&](const Rect& r, std::optional<Pixel> paper) {
+        Command part = text;
+        part.rect = r;
+        part.paper = paper;
+        out.push_back(part);
     };
-    const auto width = static_cast<std::size_t>(target.right - target.left);
-    const auto rows = static_cast<std::size_t>(target.bottom - target.top);
-    host::ForPixelRows(width * rows * sizeof(std::uint32_t), rows, copyRows);
+    // The parts of the piece not yet known to lie on one fill, looking back from the last
+    // command of the band.
+    std::vector<Rect> open{piece};
+    std::vector<Rect> rest;
+    const std::vector<std::uint32_t>& commands = bands_[band];
+    int looked = 0;
+    bool allSeen = true;
+    for (auto it = commands.rbegin(); it != commands.rend() && !open.empty(); ++it) {
+        if (++looked > MAX_LOOK_BACK || open.size() > MAX_PIECES) {
+            allSeen = false;
+            break;
+        }
+        const Command& under = commands_[*it];
+        rest.clear();
+        for (const Rect& r : open) {
+            const Rect common = Intersect(r, under.rect);
+            if (IsEmpty(common)) {
+                rest.push_back(r);
+            } else if (under.face != nullptr) {
+                // Text there: drawing the same glyphs again over it only changes their ink.
+                if (SameGlyphs(text, under, common)) {
+                    emit(common, under.paper);
+                    Subtract(r, under.rect, rest);
+                } else {
+                    emit(r, std::nullopt);
+                }
+            } else {
+                emit(common, under.color);
+                Subtract(r, under.rect, rest);
+            }
+        }
+        open.swap(rest);
+    }
+    // What nothing in the band covers shows the base; whatever else is left is drawn as it is.
+    for (const Rect& r : open) emit(r, allSeen ? base_ : std::nullopt);
 }
 
-}  // namespace win::gdi
+bool DisplayList::SameGlyphs(const Command& over, const Command& under, const Rect& part) const {
+    // Opaque lines of one fixed face, in the same row, their cells in step, and the same
+    // characters in the cells that meet `part`.
+    if (!under.paper || over.face != under.face || over.origin.y != under.origin.y ||
+        over.face->pitch != fonts::Pitch::Fixed || over.face->aveCharWidth <= 0)
+        return false;
+    const std::int64_t cell = over.face->aveCharWidth;
+    const std::int64_t shift = std::int64_t{over.origin.x} - under.origin.x;
+    if (shift % cell != 0) return false;
+    const std::int64_t first = (std::int64_t{part.left} - over.origin.x) / cell;
+    const std::int64_t last = (std::int64_t{part.right} - over.origin.x + cell - 1) / cell;
+    const std::int64_t moved = shift / cell;
+    if (first < 0 || last > over.codesLength || first + moved < 0 || last + moved > under.codesLength) return false;
+    const std::string_view mine = std::string_view(text_).substr(over.codesAt, over.codesLength);
+    const std::string_view theirs = std::string_view(text_).substr(under.codesAt, under.codesLength);
+    const auto count = static_cast<std::size_t>(last - first);
+    return mine.substr(static_cast<std::size_t>(first), count) == theirs.substr(static_cast<std::size_t>(first + moved), count);
+}
+
+GlyphRun DisplayList::RunOf(const Command& text, int dx, int dy) const {
+    return GlyphRun{text.face, Point{Hold(std::int64_t{text.origin.x} + dx), Hold(std::int64_t{text.origin.y} + dy)},
+                    std::string_view(text_).substr(text.codesAt, text.codesLength), text.color, text.paper};
+}
+
+void DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer& to, Point at, const Rect& clip,
+                       GlyphCells& cells) const {
+    const std::int64_t dx64 = std::int64_t{at.x} - from.left;
+    const std::int64_t dy64 = std::int64_t{at.y} - from.top;
+    const Rect source = Intersect(Rect{0, 0, width_, height_}, from);
+    const Rect target = Intersect(Intersect(OffsetHeld(source, dx64, dy64), clip), to.Bounds());
+    if (IsEmpty(target)) return;
+    // Both blocks lie inside pictures now: the offsets fit an int.
+    const auto dx = static_cast<int>(dx64);
+    const auto dy = static_cast<int>(dy64);
+    const Rect block = Offset(target, -dx, -dy);
+    const bool ownPixels = &to == &pixels;
+    for (int band = block.top / BAND_ROWS; band * BAND_ROWS < block.bottom; ++band) {
+        const Rect tile = Intersect(block, Rect{block.left, band * BAND_ROWS, block.right, (band + 1) * BAND_ROWS});
+        const Rect out = Offset(tile, dx, dy);
+        if (base_) {
+            FillRect(to, out, out, *base_);
+        } else if (!ownPixels) {
+            CopyPixelRows(to.Row(out.top) + out.left, static_cast<std::size_t>(to.width),
+                          pixels.Row(tile.top) + tile.left, static_cast<std::size_t>(pixels.width),
+                          static_cast<std::size_t>(tile.Width()), static_cast<std::size_t>(tile.Height()));
+        }
+        for (const std::uint32_t index : bands_[static_cast<std::size_t>(band)]) {
+            const Command& c = commands_[index];
+            const Rect part = Intersect(c.rect, tile);
+            if (IsEmpty(part)) continue;
+            const Rect where = Offset(part, dx, dy);
+            if (c.face == nullptr) {
+                FillRect(to, where, where, c.color);
+            } else {
+                DrawGlyphRun(to, where, RunOf(c, dx, dy), cells);
+            }
+        }
+    }
+}
+
+}  // namespace gfx

@@ -1,139 +1,87 @@
-// Drawing on a memory bitmap that is recorded instead of written: solid fills, and lines of
-// text that cover their cells. An off-screen paint fills its whole bitmap, then each column,
-// then draws text over them; written at once, most pixels would be written two or three
-// times and read back from memory in between. Recorded, each pixel is written once, in its
-// final colour, when a call reads it or draws over it in a way that is not recorded, or when
-// the bitmap is copied out, which then writes the copy's pixels straight from the record.
+// The display list of an off-screen picture: its fills and lines of text, recorded in order
+// instead of written, and played back into whatever the picture is copied to. An off-screen
+// paint fills its whole picture, then each column, then draws text over them; written at
+// once, most pixels would be written two or three times, the picture then read back and
+// written again by the copy. Played back, the copy composes the picture in the destination,
+// a band of rows at a time, so that the band stays in the cache while every command draws
+// over it: each destination pixel leaves the cache once, finished.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <memory>
-#include <memory_resource>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/gfx/raster.h"
+#include "platform/gfx/geometry.h"
+#include "platform/gfx/glyphs.h"
 #include "platform/gfx/pixel_buffer.h"
-#include "platform/win/types.h"
 
-namespace win::gdi {
+namespace gfx {
 
-// A line of glyphs drawn with a background: every pixel of its cells is written.
-struct TextRun {
-    int x = 0;  // the line's top-left, in the bitmap
-    int y = 0;
-    int height = 0;
-    std::string_view codes;  // the characters: the caller's, or the record's once recorded
-    // The face's glyph masks by character code (compiled-in font data, kept for the program's
-    // life).
-    const std::array<raster::BitMask, 256>* glyphs = nullptr;
-    std::uint32_t ink = 0;
-    int cellWidth = 0;  // every glyph's width on a fixed face; 0 on a proportional one
-
-    const raster::BitMask& Mask(std::size_t i) const { return (*glyphs)[static_cast<unsigned char>(codes[i])]; }
-};
-
-class PendingDrawing {
+class DisplayList {
 public:
-    // A bitmap of `width` x `height` pixels, all of them `color`, none written yet.
-    PendingDrawing(int width, int height, std::uint32_t color);
-    // Moved with its bitmap; spans point into the memory it owns, which moves along.
-    PendingDrawing(PendingDrawing&&) noexcept = default;
-    PendingDrawing& operator=(PendingDrawing&&) = delete;
+    // Rows of a band. Commands are indexed by the bands they meet, and played back band by band.
+    static constexpr int BAND_ROWS = 16;
+    // A list past these sizes costs more to keep than the picture it stands for (a bitmap drawn
+    // on for ever and never copied): its owner plays it out (Full).
+    static constexpr std::size_t MAX_COMMANDS = 16384;
+    static constexpr std::size_t MAX_TEXT_BYTES = std::size_t{1} << 20;
 
-    // Records a fill of `rect` (clipped to the bitmap), whatever was pending or written there
-    // before.
-    void Fill(const RECT& rect, std::uint32_t color);
-    // Records the part `rect` of a line of text on `paper`. With no paper (a transparent
-    // background), only where every pixel of `rect` is still waiting: for a colour, which
-    // becomes the paper there, or for a line with the same glyphs in the same places, whose
-    // paper it takes. False when nothing was recorded: the caller reveals the rectangle and
-    // draws.
-    // A recorded line is copied into the record; `run` is only read during the call.
-    bool Text(const RECT& rect, const TextRun& run, const std::uint32_t* paper);
-    // The record has grown so large that writing costs less than keeping it: the owner
-    // writes it all (RevealAll) and records no more.
-    bool Overfull() const { return overfull_; }
-    // Writes what is pending inside `rect` into `pixels`.
-    void Reveal(internal::PixelBuffer& pixels, const RECT& rect);
-    void RevealAll(internal::PixelBuffer& pixels);
-    // Copies the block `from` of the bitmap whose written pixels are `pixels` to `to` at
-    // `at`, within `clip` of `to`: what is pending is drawn there, not in the bitmap, which
-    // keeps its record. The rows go to a few threads at once for a large block.
-    void CopyTo(const internal::PixelBuffer& pixels, const RECT& from, internal::PixelBuffer& to, POINT at,
-                const RECT& clip) const;
-    // Nothing is pending: the pixels are the picture.
-    bool Empty() const { return spanCount_ == 0; }
+    // A list for a picture of `width` x `height` whose pixels, before the first command, are
+    // all `base` or, with no base, whatever the owner's pixels hold.
+    DisplayList(int width, int height, std::optional<Pixel> base);
+
+    // Records a fill of `rect`, cut to the picture. A fill of the whole picture forgets every
+    // command before it.
+    void Fill(const Rect& rect, Pixel color);
+    // Records `run` within `clip`, cut to the picture; its characters are copied. A run without
+    // a background is recorded with the colour of the fill (or the base) it lies on as its
+    // background, piece by piece, wherever that fill is the last thing drawn there: most text
+    // is then drawn the fast way, from pre-coloured cells (see glyphs.h).
+    void Text(const GlyphRun& run, const Rect& clip);
+
+    bool Full() const { return commands_.size() > MAX_COMMANDS || text_.size() > MAX_TEXT_BYTES; }
+    // Nothing to play: the owner's pixels are the picture.
+    bool Empty() const { return commands_.empty() && !base_; }
+    std::size_t CommandCount() const { return commands_.size(); }
+
+    // Draws the block `from` of the picture into `to` at `at`, within `clip` there, band by band:
+    // the base (or, with none, `pixels`: the owner's pixels), then every command meeting the
+    // band, in order. `to` may be `pixels` itself only with `from` at `at` (playing the list
+    // out into its owner).
+    void Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer& to, Point at, const Rect& clip,
+              GlyphCells& cells) const;
 
 private:
-    // Pixels [left, right) of each row of a band, waiting for `color`, or for a line of text
-    // on that paper.
-    struct Span {
-        int left = 0;
-        int right = 0;
-        std::uint32_t color = 0;
-        const TextRun* text = nullptr;  // one of runs_
-    };
-    // Rows [top, bottom) with the same spans, sorted and disjoint. The bands cover the bitmap.
-    struct Band {
-        int top = 0;
-        int bottom = 0;
-        std::pmr::vector<Span> spans;
+    // A fill (no face), or a line of text in the rectangle it may draw in.
+    struct Command {
+        Rect rect;          // inside the picture
+        Pixel color = 0;    // the fill's colour, or the text's ink
+        const fonts::Face* face = nullptr;
+        Point origin;
+        std::uint32_t codesAt = 0;  // the characters, in text_
+        std::uint32_t codesLength = 0;
+        std::optional<Pixel> paper;
     };
 
-    // The index of the band holding row y. NextBandAt looks next to the band it found last
-    // first; it is for drawing, not for CopyTo, which may run on several threads at once.
-    std::size_t BandAt(int y) const;
-    std::size_t NextBandAt(int y);
-    // Makes row y the top of a band (y inside the bitmap); returns that band's index, or the
-    // number of bands for the bitmap's bottom.
-    std::size_t SplitAt(int y);
-    // Takes [left, right) out of a band's spans; with `write`, writes it into `pixels` first;
-    // with `put` (a span of exactly [left, right)), puts it there.
-    void Cut(Band& band, int left, int right, internal::PixelBuffer* write, const Span* put = nullptr);
-    // Records `span` over the rectangle `r`.
-    void Record(const RECT& r, Span span);
-    // A copy of `run` and its characters that lives as long as the record.
-    const TextRun* Keep(const TextRun& run);
-    RECT Clipped(const RECT& rect) const;
+    // Appends a command and indexes it in the bands it meets.
+    void Add(const Command& command);
+    // Records the part `piece` (inside one band) of a line without a background.
+    void AddOnWhatLiesUnder(const Command& text, const Rect& piece, std::size_t band,
+                            std::vector<Command>& out) const;
+    // Whether `over`, drawn without a background, changes nothing of `under` (an opaque line)
+    // inside `part` but the ink of its glyphs: the same glyphs in the same places.
+    bool SameGlyphs(const Command& over, const Command& under, const Rect& part) const;
+    GlyphRun RunOf(const Command& text, int dx, int dy) const;
 
     int width_ = 0;
     int height_ = 0;
-    // What the record allocates (spans, lines, their characters) is handed out from one
-    // arena and released with it: a paint splits and trims hundreds of bands, and the heap's
-    // work for each piece, and for giving it back from a cold cache, cost more than the
-    // drawing. Memory given back is not reused; `Used` counts what was handed out, so that
-    // a bitmap drawn on for ever is written before its record grows large.
-    class Arena final : public std::pmr::monotonic_buffer_resource {
-    public:
-        std::size_t Used() const { return used_; }
-
-    private:
-        void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-            used_ += bytes;
-            return monotonic_buffer_resource::do_allocate(bytes, alignment);
-        }
-        std::size_t used_ = 0;
-    };
-    // Held by pointer, so that a moved record's spans still point into it.
-    std::unique_ptr<Arena> memory_;
-    // Every line recorded, whether spans still show it or not (a deque: its elements stay
-    // where they are).
-    std::pmr::deque<TextRun> runs_;
-    std::vector<Band> bands_;
-    std::size_t lastBand_ = 0;  // NextBandAt's last find (may have gone stale: it is checked)
-    // The parts of a line without a background and the paper under each: kept between
-    // calls, so that recording a line needs no allocation.
-    struct Piece {
-        RECT rect;
-        std::uint32_t paper;
-    };
-    std::vector<Piece> pieces_;
-    std::size_t spanCount_ = 0;
-    bool overfull_ = false;
+    std::optional<Pixel> base_;
+    std::vector<Command> commands_;
+    std::vector<std::vector<std::uint32_t>> bands_;  // per band, the commands meeting it, in order
+    std::string text_;                               // every recorded line's characters
 };
 
-}  // namespace win::gdi
+}  // namespace gfx

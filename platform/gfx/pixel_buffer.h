@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
-namespace win::internal {
+#include "platform/gfx/geometry.h"
+#include "platform/gfx/pixel_view.h"
+
+namespace gfx {
 
 // An allocator whose default-constructed elements stay uninitialised, for pixel stores that
 // are written in full before anything reads them (zeroing megabytes per paint costs time).
@@ -45,6 +48,8 @@ struct PixelBuffer {
     void ResizeUninitialised(int w, int h) { SetSize(w, h); }
     std::uint32_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
     const std::uint32_t* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
+    Rect Bounds() const { return Rect{0, 0, width, height}; }
+    PixelView View() const { return PixelView{pixels.data(), width, height, width}; }
 
 private:
     void SetSize(int w, int h) {
@@ -55,4 +60,4 @@ private:
     }
 };
 
-}  // namespace win::internal
+}  // namespace gfx

@@ -2,7 +2,7 @@
 // Source: X11 misc-fixed 10x20 (public domain), /usr/share/fonts/X11/misc/10x20.pcf.gz.
 #include "platform/gfx/fonts/font_data.h"
 
-namespace win::fonts {
+namespace gfx::fonts {
 namespace {
 
 const std::uint8_t BITS[] = {
@@ -567,4 +567,4 @@ extern const Face FIXED_10X20 = {
     BITS,
 };
 
-}  // namespace win::fonts
+}  // namespace gfx::fonts

@@ -2,7 +2,7 @@
 // Source: X11 misc-fixed 6x10 (public domain), /usr/share/fonts/X11/misc/6x10.pcf.gz.
 #include "platform/gfx/fonts/font_data.h"
 
-namespace win::fonts {
+namespace gfx::fonts {
 namespace {
 
 const std::uint8_t BITS[] = {
@@ -567,4 +567,4 @@ extern const Face FIXED_6X10 = {
     BITS,
 };
 
-}  // namespace win::fonts
+}  // namespace gfx::fonts

@@ -2,7 +2,7 @@
 // Source: X11 misc-fixed 7x13 (public domain), /usr/share/fonts/X11/misc/7x13.pcf.gz.
 #include "platform/gfx/fonts/font_data.h"
 
-namespace win::fonts {
+namespace gfx::fonts {
 namespace {
 
 const std::uint8_t BITS[] = {
@@ -567,4 +567,4 @@ extern const Face FIXED_7X13 = {
     BITS,
 };
 
-}  // namespace win::fonts
+}  // namespace gfx::fonts

@@ -2,7 +2,7 @@
 // Source: X11 misc-fixed 8x13B (public domain), /usr/share/fonts/X11/misc/8x13B.pcf.gz.
 #include "platform/gfx/fonts/font_data.h"
 
-namespace win::fonts {
+namespace gfx::fonts {
 namespace {
 
 const std::uint8_t BITS[] = {
@@ -567,4 +567,4 @@ extern const Face FIXED_8X13B = {
     BITS,
 };
 
-}  // namespace win::fonts
+}  // namespace gfx::fonts

@@ -2,7 +2,7 @@
 // Source: X11 misc-fixed 9x15 (public domain), /usr/share/fonts/X11/misc/9x15.pcf.gz.
 #include "platform/gfx/fonts/font_data.h"
 
-namespace win::fonts {
+namespace gfx::fonts {
 namespace {
 
 const std::uint8_t BITS[] = {
@@ -567,4 +567,4 @@ extern const Face FIXED_9X15 = {
     BITS,
 };
 
-}  // namespace win::fonts
+}  // namespace gfx::fonts

@@ -2,7 +2,7 @@
 // Source: DejaVu Sans Bold at 16 pixels per em (Bitstream Vera licence), /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf.
 #include "platform/gfx/fonts/font_data.h"
 
-namespace win::fonts {
+namespace gfx::fonts {
 namespace {
 
 const std::uint8_t BITS[] = {
@@ -567,4 +567,4 @@ extern const Face SANS_16B = {
     BITS,
 };
 
-}  // namespace win::fonts
+}  // namespace gfx::fonts

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace win::fonts {
+namespace gfx::fonts {
 
 // One character cell: `advance` pixels wide and the face's height tall, rows of
 // (advance + 7) / 8 bytes, most significant bit leftmost, starting at `offset` in the
@@ -47,4 +47,4 @@ const Face& FixedFaceSystem();    // SYSTEM_FIXED_FONT
 const Face& DialogFace();         // 8-point dialog and menu text
 const Face& DialogFaceBold();     // SYSTEM_FONT
 
-}  // namespace win::fonts
+}  // namespace gfx::fonts

@@ -300,7 +300,7 @@ void GtkHost::Present(SurfaceId surface, const PixelView& view, const Rect& dirt
     const int scale = s->scale;
     // The window system's pixels are 0x00RRGGBB, as the image's format keeps them.
     if (scale == 1) {
-        host::CopyPixelRows(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(top) * stride) + left,
+        gfx::CopyPixelRows(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(top) * stride) + left,
                             static_cast<std::size_t>(stride) / sizeof(std::uint32_t),
                             view.pixels + static_cast<std::ptrdiff_t>(top) * view.stride + left,
                             static_cast<std::size_t>(view.stride), static_cast<std::size_t>(right - left),

@@ -1,6 +1,7 @@
 // The desktop object: current-desktop switching, handle lookup and module state.
 #include "platform/win/desktop.h"
 
+#include <random>
 #include <stdexcept>
 
 #include "platform/win/internal/extension.h"
@@ -14,6 +15,7 @@ Desktop* g_current = nullptr;
 
 Desktop::Desktop(host::IHost& host) : state_(std::make_unique<internal::DesktopState>()), previous_(g_current) {
     state_->host = &host;
+    state_->lastHandle = internal::HandleBase(0x10000);
     state_->owner = this;
     g_current = this;
 
@@ -119,10 +121,18 @@ DesktopState& State() {
 bool HasDesktop() { return g_current != nullptr; }
 
 std::uintptr_t NextHandleValue() {
-    // Multiples of 4 starting well above the integer-resource range, never reused.
-    static std::uintptr_t next = 0x10000;
-    next += 4;
-    return next;
+    // Multiples of 4, well above the integer-resource range.
+    DesktopState& s = State();
+    s.lastHandle += 4;
+    return s.lastHandle;
+}
+
+std::uintptr_t HandleBase(std::uintptr_t above) {
+    // 2^40 apart at most, multiples of 4: far more handles than a desktop makes fit between
+    // two bases, and even shifted left by a few bits they fit a pointer.
+    std::random_device entropy;
+    const std::uint64_t drawn = (std::uint64_t{entropy()} << 32 | entropy()) % (std::uint64_t{1} << 40);
+    return above + (drawn & ~std::uint64_t{3});
 }
 
 Window* Find(HWND hwnd) {

@@ -9,6 +9,9 @@
 
 namespace win::internal {
 
+// Window surfaces are pixel buffers of the graphics layer.
+using gfx::PixelBuffer;
+
 // Where a window draws: the buffer of its top-level window, the offset of the drawing
 // origin (the window's client or window origin) in that buffer, and the visible part of
 // the window in buffer coordinates (clipped by every ancestor, empty when hidden).

@@ -1,6 +1,6 @@
 // Mask blits wider than one byte: runs of set bits crossing byte edges, clipped mid-byte;
 // lines of masks side by side, with and without an opaque background.
-#include "platform/gfx/raster.h"
+#include "platform/gfx/glyphs.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,12 @@
 
 namespace {
 
-using win::internal::PixelBuffer;
-namespace raster = win::raster;
+using gfx::PixelBuffer;
+using gfx::Rect;
+using gfx::Point;
 
-constexpr raster::Pixel INK = 0x00FF0000;
-constexpr raster::Pixel PAPER = 0x00123456;
+constexpr gfx::Pixel INK = 0x00FF0000;
+constexpr gfx::Pixel PAPER = 0x00123456;
 
 // A 12-wide, two-row mask (stride 2, with junk in the unused low bits of the second byte):
 // row 0 "##.####.####", a run across the byte edge; row 1 "#.#.#.#.#.#.".
@@ -26,7 +27,7 @@ std::vector<std::string> Picture(const PixelBuffer& b) {
     for (int y = 0; y < b.height; ++y) {
         std::string row;
         for (int x = 0; x < b.width; ++x) {
-            const raster::Pixel p = b.Row(y)[x];
+            const gfx::Pixel p = b.Row(y)[x];
             row += p == INK ? '#' : p == PAPER ? '.' : '?';
         }
         rows.push_back(row);
@@ -35,29 +36,30 @@ std::vector<std::string> Picture(const PixelBuffer& b) {
 }
 
 // Whether pixel (x, y) is inside `clip` and inside a buffer `width` pixels wide.
-bool Painted(const RECT& clip, int x, int y, int width) {
+bool Painted(const Rect& clip, int x, int y, int width) {
     return x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom && x >= 0 && x < width;
 }
 
 struct MaskCase {
     int x;
-    RECT clip;
+    Rect clip;
 };
 
 TEST(RasterMask, WideMaskMatchesItsBitsInsideAnyClip) {
     const MaskCase cases[] = {
-        {0, RECT{-100, -100, 100, 100}},  // whole mask
-        {2, RECT{3, 0, 11, 2}},           // clipped inside both bytes
-        {-5, RECT{-100, -100, 100, 100}}, // left part outside the buffer
-        {-1, RECT{0, 1, 9, 2}},           // one row, cut at the byte edge
-        {6, RECT{0, 0, 16, 2}},           // right part outside the buffer
-        {1, RECT{4, 0, 5, 2}},            // one column
+        {0, Rect{-100, -100, 100, 100}},  // whole mask
+        {2, Rect{3, 0, 11, 2}},           // clipped inside both bytes
+        {-5, Rect{-100, -100, 100, 100}}, // left part outside the buffer
+        {-1, Rect{0, 1, 9, 2}},           // one row, cut at the byte edge
+        {6, Rect{0, 0, 16, 2}},           // right part outside the buffer
+        {1, Rect{4, 0, 5, 2}},            // one column
     };
     for (const MaskCase& c : cases) {
         PixelBuffer b;
         b.Resize(16, 3);
         std::fill(b.pixels.begin(), b.pixels.end(), PAPER);
-        raster::BlitMask(b, c.clip, c.x, 0, raster::BitMask{BITS, 12, 2, 2}, INK);
+        const gfx::Mask mask{BITS, 12, 2, 2};
+        gfx::DrawMasks(b, c.clip, Point{c.x, 0}, 2, {&mask, 1}, INK, std::nullopt);
         std::vector<std::string> expected(3, std::string(16, '.'));
         for (int my = 0; my < 2; ++my) {
             for (int mx = 0; mx < 12; ++mx) {
@@ -75,21 +77,20 @@ TEST(RasterMask, WideMaskMatchesItsBitsInsideAnyClip) {
 // painted; without, only the set bits are, and the rest keeps what was there ('?').
 TEST(RasterMask, LineOfMasksPaintsItsCellsInsideAnyClip) {
     constexpr std::uint8_t SHORT_BITS[] = {0b10100000};
-    const raster::BitMask masks[] = {raster::BitMask{BITS, 12, 2, 2}, raster::BitMask{SHORT_BITS, 3, 1, 1}};
+    const gfx::Mask masks[] = {gfx::Mask{BITS, 12, 2, 2}, gfx::Mask{SHORT_BITS, 3, 1, 1}};
     const std::vector<std::string> line{"##.####.####" "#.#", "#.#.#.#.#.#." "..."};
     const MaskCase cases[] = {
-        {0, RECT{-100, -100, 100, 100}},  // both masks whole
-        {-13, RECT{-100, -100, 100, 100}},// the first mask and a column of the second outside
-        {3, RECT{14, 0, 16, 2}},          // only the second mask, its first columns cut
-        {2, RECT{5, 1, 20, 2}},           // the second row, from inside the first mask
-        {6, RECT{0, 0, 20, 3}},           // the second mask partly past the buffer's edge
+        {0, Rect{-100, -100, 100, 100}},  // both masks whole
+        {-13, Rect{-100, -100, 100, 100}},// the first mask and a column of the second outside
+        {3, Rect{14, 0, 16, 2}},          // only the second mask, its first columns cut
+        {2, Rect{5, 1, 20, 2}},           // the second row, from inside the first mask
+        {6, Rect{0, 0, 20, 3}},           // the second mask partly past the buffer's edge
     };
     for (const bool opaque : {false, true}) {
         for (const MaskCase& c : cases) {
             PixelBuffer b;
             b.Resize(20, 3);
-            const raster::Pixel paper = PAPER;
-            raster::BlitMaskRun(b, c.clip, c.x, 0, 2, masks, INK, opaque ? &paper : nullptr);
+            gfx::DrawMasks(b, c.clip, Point{c.x, 0}, 2, masks, INK, opaque ? std::optional<gfx::Pixel>(PAPER) : std::nullopt);
             std::vector<std::string> expected(3, std::string(20, '?'));
             for (int my = 0; my < 2; ++my) {
                 for (int mx = 0; mx < 15; ++mx) {
@@ -111,37 +112,37 @@ TEST(RasterMask, LongLinesMatchTheirBitsWhateverTheirLength) {
     struct LineCase {
         int cells;
         int x;
-        RECT clip;
+        Rect clip;
     };
     const LineCase cases[] = {
-        {6, 0, RECT{-100, -100, 5000, 100}},    // a short line
-        {40, 3, RECT{-100, -100, 5000, 100}},   // a line of hex digits
-        {40, -20, RECT{11, 2, 301, 9}},         // clipped mid-cell and mid-mask on all sides
-        {300, 0, RECT{-100, -100, 5000, 100}},  // a line as wide as a large window
-        {300, 5, RECT{1000, 0, 2201, 1}},       // one row of it
+        {6, 0, Rect{-100, -100, 5000, 100}},    // a short line
+        {40, 3, Rect{-100, -100, 5000, 100}},   // a line of hex digits
+        {40, -20, Rect{11, 2, 301, 9}},         // clipped mid-cell and mid-mask on all sides
+        {300, 0, Rect{-100, -100, 5000, 100}},  // a line as wide as a large window
+        {300, 5, Rect{1000, 0, 2201, 1}},       // one row of it
     };
     std::mt19937 random(7);
     for (const LineCase& c : cases) {
         std::vector<std::vector<std::uint8_t>> bits(static_cast<std::size_t>(c.cells));
-        std::vector<raster::BitMask> masks;
+        std::vector<gfx::Mask> masks;
         for (int i = 0; i < c.cells; ++i) {
             const int width = i % 17 == 5 ? 5 : i % 23 == 7 ? 12 : 8;
             const int height = i % 11 == 3 ? 9 : CELL_HEIGHT;
             const int stride = (width + 7) / 8;
             std::vector<std::uint8_t>& b = bits[static_cast<std::size_t>(i)];
             for (int k = 0; k < height * stride; ++k) b.push_back(static_cast<std::uint8_t>(random()));
-            masks.push_back(raster::BitMask{i % 13 == 4 ? nullptr : b.data(), width, height, stride});
+            masks.push_back(gfx::Mask{i % 13 == 4 ? nullptr : b.data(), width, height, stride});
         }
         int width = c.x;
-        for (const raster::BitMask& m : masks) width += m.width;
+        for (const gfx::Mask& m : masks) width += m.width;
         for (const bool opaque : {false, true}) {
             PixelBuffer b;
             b.Resize(width + 4, CELL_HEIGHT + 1);
-            const raster::Pixel paper = PAPER;
-            raster::BlitMaskRun(b, c.clip, c.x, 0, CELL_HEIGHT, masks, INK, opaque ? &paper : nullptr);
+            gfx::DrawMasks(b, c.clip, Point{c.x, 0}, CELL_HEIGHT, masks, INK,
+                           opaque ? std::optional<gfx::Pixel>(PAPER) : std::nullopt);
             std::vector<std::string> expected(static_cast<std::size_t>(b.height), std::string(static_cast<std::size_t>(b.width), '?'));
             int left = c.x;
-            for (const raster::BitMask& m : masks) {
+            for (const gfx::Mask& m : masks) {
                 for (int my = 0; my < CELL_HEIGHT; ++my) {
                     for (int mx = 0; mx < m.width; ++mx) {
                         const int px = left + mx;
