@@ -147,10 +147,50 @@ bool DisplayList::SameGlyphs(const Command& over, const Command& under, const Re
     return mine.substr(static_cast<std::size_t>(first), count) == theirs.substr(static_cast<std::size_t>(first + moved), count);
 }
 
+std::size_t DisplayList::LinesWithoutBackground() const {
+    return static_cast<std::size_t>(
+        std::count_if(commands_.begin(), commands_.end(), [](const Command& c) { return c.face != nullptr && !c.paper; }));
+}
+
 GlyphRun DisplayList::RunOf(const Command& text, int dx, int dy) const {
     return GlyphRun{text.face, Point{Hold(std::int64_t{text.origin.x} + dx), Hold(std::int64_t{text.origin.y} + dy)},
                     std::string_view(text_).substr(text.codesAt, text.codesLength), text.color, text.paper};
 }
+
+namespace {
+
+// Columns [left, right) of a stripe of rows.
+struct Span {
+    int left = 0;
+    int right = 0;
+};
+
+// Adds to `out` the parts of [left, right) that `covered` (sorted, disjoint) leaves open.
+void Uncovered(int left, int right, const std::vector<Span>& covered, std::vector<Span>& out) {
+    for (const Span& c : covered) {
+        if (c.right <= left) continue;
+        if (c.left >= right) break;
+        if (left < c.left) out.push_back(Span{left, c.left});
+        left = std::max(left, c.right);
+        if (left >= right) return;
+    }
+    if (left < right) out.push_back(Span{left, right});
+}
+
+// Adds [left, right) to `covered`, keeping it sorted and disjoint.
+void Cover(int left, int right, std::vector<Span>& covered) {
+    auto first = std::lower_bound(covered.begin(), covered.end(), left,
+                                  [](const Span& s, int x) { return s.right < x; });
+    auto last = first;
+    while (last != covered.end() && last->left <= right) {
+        left = std::min(left, last->left);
+        right = std::max(right, last->right);
+        ++last;
+    }
+    *covered.insert(covered.erase(first, last), Span{left, right}) = Span{left, right};
+}
+
+}  // namespace
 
 void DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer& to, Point at, const Rect& clip,
                        GlyphCells& cells) const {
@@ -164,25 +204,72 @@ void DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer&
     const auto dy = static_cast<int>(dy64);
     const Rect block = Offset(target, -dx, -dy);
     const bool ownPixels = &to == &pixels;
-    for (int band = block.top / BAND_ROWS; band * BAND_ROWS < block.bottom; ++band) {
-        const Rect tile = Intersect(block, Rect{block.left, band * BAND_ROWS, block.right, (band + 1) * BAND_ROWS});
-        const Rect out = Offset(tile, dx, dy);
+    // A band is cut into stripes of rows at every edge of a command in it: inside a stripe each
+    // command covers a span of columns or nothing. Looking from the last command back, each
+    // one is drawn only where no later command that paints every pixel of its rectangle (a
+    // fill, a line with a background) covers it, so each pixel of the destination is written
+    // about once.
+    struct Part {
+        std::uint32_t index;
+        Rect rect;
+    };
+    struct Piece {
+        std::uint32_t index;
+        Span span;
+    };
+    std::vector<Part> parts;
+    std::vector<int> edges;
+    std::vector<Span> covered;
+    std::vector<Span> open;
+    std::vector<Piece> pieces;
+    const auto drawBase = [&](const Rect& r) {
+        const Rect out = Offset(r, dx, dy);
         if (base_) {
             FillRect(to, out, out, *base_);
         } else if (!ownPixels) {
-            CopyPixelRows(to.Row(out.top) + out.left, static_cast<std::size_t>(to.width),
-                          pixels.Row(tile.top) + tile.left, static_cast<std::size_t>(pixels.width),
-                          static_cast<std::size_t>(tile.Width()), static_cast<std::size_t>(tile.Height()));
+            CopyPixelRows(to.Row(out.top) + out.left, static_cast<std::size_t>(to.width), pixels.Row(r.top) + r.left,
+                          static_cast<std::size_t>(pixels.width), static_cast<std::size_t>(r.Width()),
+                          static_cast<std::size_t>(r.Height()));
         }
+    };
+    for (int band = block.top / BAND_ROWS; band * BAND_ROWS < block.bottom; ++band) {
+        const Rect tile = Intersect(block, Rect{block.left, band * BAND_ROWS, block.right, (band + 1) * BAND_ROWS});
+        parts.clear();
+        edges.assign({tile.top, tile.bottom});
         for (const std::uint32_t index : bands_[static_cast<std::size_t>(band)]) {
-            const Command& c = commands_[index];
-            const Rect part = Intersect(c.rect, tile);
+            const Rect part = Intersect(commands_[index].rect, tile);
             if (IsEmpty(part)) continue;
-            const Rect where = Offset(part, dx, dy);
-            if (c.face == nullptr) {
-                FillRect(to, where, where, c.color);
-            } else {
-                DrawGlyphRun(to, where, RunOf(c, dx, dy), cells);
+            parts.push_back(Part{index, part});
+            edges.push_back(part.top);
+            edges.push_back(part.bottom);
+        }
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+        for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
+            const int top = edges[e];
+            const int bottom = edges[e + 1];
+            covered.clear();
+            pieces.clear();
+            for (auto p = parts.rbegin(); p != parts.rend(); ++p) {
+                if (p->rect.top > top || p->rect.bottom < bottom) continue;
+                open.clear();
+                Uncovered(p->rect.left, p->rect.right, covered, open);
+                for (const Span& span : open) pieces.push_back(Piece{p->index, span});
+                const Command& c = commands_[p->index];
+                if (c.face == nullptr || c.paper) Cover(p->rect.left, p->rect.right, covered);
+            }
+            open.clear();
+            Uncovered(tile.left, tile.right, covered, open);
+            for (const Span& span : open) drawBase(Rect{span.left, top, span.right, bottom});
+            // In the order drawn.
+            for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+                const Command& c = commands_[piece->index];
+                const Rect where{piece->span.left + dx, top + dy, piece->span.right + dx, bottom + dy};
+                if (c.face == nullptr) {
+                    FillRect(to, where, where, c.color);
+                } else {
+                    DrawGlyphRun(to, where, RunOf(c, dx, dy), cells);
+                }
             }
         }
     }

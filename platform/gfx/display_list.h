@@ -45,7 +45,9 @@ public:
     bool Full() const { return commands_.size() > MAX_COMMANDS || text_.size() > MAX_TEXT_BYTES; }
     // Nothing to play: the owner's pixels are the picture.
     bool Empty() const { return commands_.empty() && !base_; }
-    std::size_t CommandCount() const { return commands_.size(); }
+    // Recorded lines drawn the slow way, glyph by glyph without a background (nothing known
+    // lies under them).
+    std::size_t LinesWithoutBackground() const;
 
     // Draws the block `from` of the picture into `to` at `at`, within `clip` there, band by band:
     // the base (or, with none, `pixels`: the owner's pixels), then every command meeting the

@@ -65,35 +65,44 @@ void DrawMaskLine(PixelBuffer& buffer, const Rect& clip, Point origin, int heigh
     }
 }
 
-// Whole cells [first, last) of one row, each WIDTH pixels from `out` on: one copy of a known
-// size per cell, which the compiler turns into a few vector moves. `row` is the row in the
-// first cell's sheet entry; a cell's entry is `cellPixels` further on per character code.
+// Whole cells [first, last) of a run, rows [fromRow, toRow) of each, cell by cell from `out`
+// on (the first cell's top-left pixel): one copy of a known size per row of a cell, which the
+// compiler turns into a few vector moves.
 template <int WIDTH>
-void CopyWholeCells(Pixel* out, const Pixel* row, std::size_t cellPixels, const std::uint8_t* codes,
-                    const std::uint8_t* end) {
-    for (; codes != end; ++codes, out += WIDTH) std::memcpy(out, row + *codes * cellPixels, WIDTH * sizeof(Pixel));
+void CopyWholeCells(Pixel* out, std::size_t pitch, const GlyphCells::Sheet& sheet, const std::uint8_t* codes,
+                    const std::uint8_t* end, int fromRow, int toRow) {
+    const std::size_t cellPixels = WIDTH * static_cast<std::size_t>(sheet.face->height);
+    const Pixel* const cells = sheet.pixels.data() + static_cast<std::size_t>(fromRow) * WIDTH;
+    for (; codes != end; ++codes, out += WIDTH) {
+        const Pixel* from = cells + sheet.slot[*codes] * cellPixels;
+        Pixel* to = out;
+        for (int row = fromRow; row < toRow; ++row, from += WIDTH, to += pitch) std::memcpy(to, from, WIDTH * sizeof(Pixel));
+    }
 }
 
-void CopyWholeCells(Pixel* out, const GlyphCells::Sheet& sheet, std::string_view codes, std::size_t first,
-                    std::size_t last, int row) {
-    const Pixel* rowOfCellZero = sheet.Row(0, row);
-    const std::size_t cellPixels = static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.face->height);
+void CopyWholeCells(Pixel* out, std::size_t pitch, const GlyphCells::Sheet& sheet, std::string_view codes,
+                    std::size_t first, std::size_t last, int fromRow, int toRow) {
     const auto* from = reinterpret_cast<const std::uint8_t*>(codes.data()) + first;
     const auto* to = reinterpret_cast<const std::uint8_t*>(codes.data()) + last;
     switch (sheet.width) {
-        case 6: CopyWholeCells<6>(out, rowOfCellZero, cellPixels, from, to); return;
-        case 7: CopyWholeCells<7>(out, rowOfCellZero, cellPixels, from, to); return;
-        case 8: CopyWholeCells<8>(out, rowOfCellZero, cellPixels, from, to); return;
-        case 9: CopyWholeCells<9>(out, rowOfCellZero, cellPixels, from, to); return;
-        case 10: CopyWholeCells<10>(out, rowOfCellZero, cellPixels, from, to); return;
+        case 6: CopyWholeCells<6>(out, pitch, sheet, from, to, fromRow, toRow); return;
+        case 7: CopyWholeCells<7>(out, pitch, sheet, from, to, fromRow, toRow); return;
+        case 8: CopyWholeCells<8>(out, pitch, sheet, from, to, fromRow, toRow); return;
+        case 9: CopyWholeCells<9>(out, pitch, sheet, from, to, fromRow, toRow); return;
+        case 10: CopyWholeCells<10>(out, pitch, sheet, from, to, fromRow, toRow); return;
         default: break;
     }
     const auto width = static_cast<std::size_t>(sheet.width);
-    for (; from != to; ++from, out += width) std::copy_n(rowOfCellZero + *from * cellPixels, width, out);
+    const std::size_t cellPixels = width * static_cast<std::size_t>(sheet.face->height);
+    for (; from != to; ++from, out += width) {
+        const Pixel* cell = sheet.pixels.data() + sheet.slot[*from] * cellPixels;
+        for (int row = fromRow; row < toRow; ++row)
+            std::copy_n(cell + static_cast<std::size_t>(row) * width, width, out + static_cast<std::size_t>(row - fromRow) * pitch);
+    }
 }
 
 // The fixed-cell way: row by row, the cells cut by the clip in part, those between whole.
-void DrawCells(PixelBuffer& buffer, const Rect& clip, const GlyphRun& run, const GlyphCells::Sheet& sheet) {
+void DrawCells(PixelBuffer& buffer, const Rect& clip, const GlyphRun& run, GlyphCells::Sheet& sheet) {
     const std::int64_t width = sheet.width;
     const Rect r = ClipToBuffer(buffer, clip, CellBox(run.origin, width * std::int64_t(run.codes.size()),
                                                      run.face->height));
@@ -104,21 +113,26 @@ void DrawCells(PixelBuffer& buffer, const Rect& clip, const GlyphRun& run, const
     const auto last = std::min(static_cast<std::size_t>((r.right - x0 + width - 1) / width), run.codes.size());
     const auto whole = static_cast<std::size_t>((r.left - x0 + width - 1) / width);
     const auto wholeEnd = std::max(whole, static_cast<std::size_t>((r.right - x0) / width));
+    sheet.Make(run.codes.substr(first, last - first));
+    const std::size_t cellPixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(run.face->height);
     const auto part = [&](Pixel* out, std::size_t i, int row) {
         const std::int64_t cellLeft = x0 + static_cast<std::int64_t>(i) * width;
         const std::int64_t lo = std::max<std::int64_t>(cellLeft, r.left);
         const std::int64_t hi = std::min<std::int64_t>(cellLeft + width, r.right);
-        std::copy_n(sheet.Row(static_cast<std::uint8_t>(run.codes[i]), row) + (lo - cellLeft),
+        const Pixel* cell = sheet.pixels.data() + sheet.slot[static_cast<std::uint8_t>(run.codes[i])] * cellPixels;
+        std::copy_n(cell + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + (lo - cellLeft),
                     static_cast<std::size_t>(hi - lo), out + lo);
     };
     for (int y = r.top; y < r.bottom; ++y) {
         const int row = y - run.origin.y;
         Pixel* out = buffer.Row(y);
         if (first < whole) part(out, first, row);
-        if (whole < wholeEnd)
-            CopyWholeCells(out + x0 + static_cast<std::int64_t>(whole) * width, sheet, run.codes, whole, wholeEnd, row);
         for (std::size_t i = std::max(wholeEnd, whole); i < last; ++i) part(out, i, row);
     }
+    if (whole < wholeEnd)
+        CopyWholeCells(buffer.Row(r.top) + x0 + static_cast<std::int64_t>(whole) * width,
+                       static_cast<std::size_t>(buffer.width), sheet, run.codes, whole, wholeEnd, r.top - run.origin.y,
+                       r.bottom - run.origin.y);
 }
 
 // Whether every glyph of the face has the same non-zero advance.
@@ -135,7 +149,21 @@ Rect RunBox(const GlyphRun& run) {
     return CellBox(run.origin, TextWidth(*run.face, run.codes), run.face->height);
 }
 
-const GlyphCells::Sheet* GlyphCells::Find(const fonts::Face& face, Pixel ink, Pixel paper) {
+void GlyphCells::Sheet::Make(std::string_view codes) {
+    const auto cellWidth = static_cast<std::size_t>(width);
+    const auto height = static_cast<std::size_t>(std::max(face->height, 0));
+    for (const char code : codes) {
+        const auto c = static_cast<std::uint8_t>(code);
+        if (slot[c] != NOT_MADE) continue;
+        slot[c] = static_cast<std::uint16_t>(pixels.size() / (cellWidth * height));
+        const Mask m = GlyphMask(*face, c);
+        for (std::size_t row = 0; row < height; ++row)
+            for (std::size_t x = 0; x < cellWidth; ++x)
+                pixels.push_back(((m.bits[row * m.stride + x / 8] << (x % 8)) & 0x80) != 0 ? ink : paper);
+    }
+}
+
+GlyphCells::Sheet* GlyphCells::Find(const fonts::Face& face, Pixel ink, Pixel paper) {
     const auto matches = [&](const Sheet& s) { return s.face == &face && s.ink == ink && s.paper == paper; };
     // A paint turns from one pair to the next and back: the last find first.
     if (last_ >= sheets_.size() || !matches(sheets_[last_])) {
@@ -144,21 +172,16 @@ const GlyphCells::Sheet* GlyphCells::Find(const fonts::Face& face, Pixel ink, Pi
             last_ = static_cast<std::size_t>(it - sheets_.begin());
         } else {
             if (sheets_.size() >= MAX_PAIRS) sheets_.erase(sheets_.begin());
-            Sheet& sheet = sheets_.emplace_back(Sheet{&face, ink, paper, OneCellWidth(face) ? face.aveCharWidth : 0, {}});
-            const auto width = static_cast<std::size_t>(sheet.width);
-            sheet.pixels.resize(256 * width * static_cast<std::size_t>(std::max(face.height, 0)));
-            for (int c = 0; c < 256 && width > 0; ++c) {
-                const Mask m = GlyphMask(face, static_cast<std::uint8_t>(c));
-                for (int row = 0; row < face.height; ++row) {
-                    Pixel* out = sheet.pixels.data() + (static_cast<std::size_t>(c) * face.height + row) * width;
-                    for (std::size_t x = 0; x < width; ++x)
-                        out[x] = ((m.bits[row * m.stride + x / 8] << (x % 8)) & 0x80) != 0 ? ink : paper;
-                }
-            }
+            Sheet& sheet = sheets_.emplace_back();
+            sheet.face = &face;
+            sheet.ink = ink;
+            sheet.paper = paper;
+            sheet.width = OneCellWidth(face) && face.height > 0 ? face.aveCharWidth : 0;
+            std::fill(std::begin(sheet.slot), std::end(sheet.slot), Sheet::NOT_MADE);
             last_ = sheets_.size() - 1;
         }
     }
-    const Sheet& found = sheets_[last_];
+    Sheet& found = sheets_[last_];
     return found.width > 0 ? &found : nullptr;
 }
 
@@ -166,7 +189,7 @@ void DrawGlyphRun(PixelBuffer& buffer, const Rect& clip, const GlyphRun& run, Gl
     if (run.face == nullptr || run.codes.empty()) return;
     const fonts::Face& face = *run.face;
     if (run.paper && face.pitch == fonts::Pitch::Fixed) {
-        if (const GlyphCells::Sheet* sheet = cells.Find(face, run.ink, *run.paper)) {
+        if (GlyphCells::Sheet* sheet = cells.Find(face, run.ink, *run.paper)) {
             DrawCells(buffer, clip, run, *sheet);
             return;
         }

@@ -46,31 +46,32 @@ struct GlyphRun {
 // within the coordinate range.
 Rect RunBox(const GlyphRun& run);
 
-// The pre-coloured cells of fixed-pitch faces, made on first use for each face, ink and paper
-// and kept for the next paint (the few pairs a window uses are all it ever holds; past
-// MAX_PAIRS the oldest go). The window system keeps one per desktop.
+// The pre-coloured cells of fixed-pitch faces, per face, ink and paper, each cell made the
+// first time its character is drawn in those colours and kept for the next paint (a window
+// uses a few pairs and a few dozen characters in each; past MAX_PAIRS the oldest pair goes).
+// The window system keeps one per desktop.
 class GlyphCells {
 public:
-    // One face's cells in one pair of colours: cell c's rows start at pixels[c * width * height],
-    // each `width` pixels long.
+    // One face's cells in one pair of colours: the cell of character c holds `width` x the
+    // face's height pixels, rows `width` apart, from pixels[slot[c] * width * height] on.
     struct Sheet {
+        static constexpr std::uint16_t NOT_MADE = 0xFFFF;
         const fonts::Face* face = nullptr;
         Pixel ink = 0;
         Pixel paper = 0;
         int width = 0;
+        std::uint16_t slot[256];
         std::vector<Pixel> pixels;
 
-        const Pixel* Row(std::uint8_t c, int row) const {
-            return pixels.data() + (static_cast<std::size_t>(c) * static_cast<std::size_t>(face->height) +
-                                    static_cast<std::size_t>(row)) * static_cast<std::size_t>(width);
-        }
+        // Makes the cells of `codes` that are not made yet.
+        void Make(std::string_view codes);
     };
 
     static constexpr std::size_t MAX_PAIRS = 32;
 
     // The face's cells in ink on paper; null when the face's glyphs are not all one width.
     // Valid until the next call.
-    const Sheet* Find(const fonts::Face& face, Pixel ink, Pixel paper);
+    Sheet* Find(const fonts::Face& face, Pixel ink, Pixel paper);
 
 private:
     std::vector<Sheet> sheets_;  // oldest first

@@ -3,9 +3,7 @@
 // logical origin lies in them, and the clip in their coordinates.
 #pragma once
 
-#include "platform/gfx/bitmap.h"
-#include "platform/gfx/geometry.h"
-#include "platform/gfx/glyphs.h"
+#include "platform/gfx/gfx.h"
 #include "platform/win/gdi/objects.h"
 #include "platform/win/internal/surface.h"
 

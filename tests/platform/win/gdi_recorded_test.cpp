@@ -1,5 +1,7 @@
-// Fills recorded instead of written: a new bitmap drawn by any sequence of calls must end up
-// with exactly the pixels of one whose fills were all written as they came.
+// Drawing on a memory bitmap is recorded and played back when the bitmap is copied out or
+// read; drawing on a window goes straight into its pixels. Any sequence of calls must give
+// both the same pixels.
+#include "platform/win/win.h"
 #include "tests/platform/win/gdi_test_support.h"
 
 #include <cstring>
@@ -14,34 +16,43 @@ using gdi_test::MemoryCanvas;
 constexpr int W = 48;
 constexpr int H = 40;
 
-// The same calls on two bitmaps: `lazy` is new, `eager` has had its pixels read once, so it
-// keeps no record and writes every fill at once.
-class PendingDrawing : public MemoryCanvas {
+// The same calls on two contexts: `lazy` on a new bitmap, which records them, `eager` on a
+// window of the same size, which draws them at once.
+class RecordedDrawing : public MemoryCanvas {
 protected:
     void SetUp() override {
         MemoryCanvas::SetUp();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "RecordedDrawingWindow";
+        RegisterClassA(&wc);
+        window = CreateWindowExA(0, "RecordedDrawingWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, W, H, nullptr,
+                                 nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
         MakeSides();
     }
     void TearDown() override {
         FreeSides();
         for (HGDIOBJ o : objects) DeleteObject(o);
+        DestroyWindow(window);
         MemoryCanvas::TearDown();
     }
+    // Both sides black, as a new bitmap is.
     void MakeSides() {
-        for (Side* side : {&lazy, &eager}) {
-            side->dc = CreateCompatibleDC(dc);
-            side->bitmap = CreateCompatibleBitmap(dc, W, H);
-            side->old = SelectObject(side->dc, side->bitmap);
-            SelectObject(side->dc, GetStockObject(ANSI_FIXED_FONT));
-        }
-        ASSERT_EQ(GetPixel(eager.dc, 0, 0), RGB(0, 0, 0));
+        lazy.dc = CreateCompatibleDC(dc);
+        lazy.bitmap = CreateCompatibleBitmap(dc, W, H);
+        lazy.old = SelectObject(lazy.dc, lazy.bitmap);
+        eager.dc = GetDC(window);
+        const RECT all{0, 0, W, H};
+        FillRect(eager.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        for (Side* side : {&lazy, &eager}) SelectObject(side->dc, GetStockObject(ANSI_FIXED_FONT));
+        ASSERT_EQ(GetPixel(eager.dc, W - 1, H - 1), RGB(0, 0, 0));
     }
     void FreeSides() {
-        for (Side* side : {&lazy, &eager}) {
-            SelectObject(side->dc, side->old);
-            DeleteObject(side->bitmap);
-            DeleteDC(side->dc);
-        }
+        SelectObject(lazy.dc, lazy.old);
+        DeleteObject(lazy.bitmap);
+        DeleteDC(lazy.dc);
+        ReleaseDC(window, eager.dc);
     }
 
     struct Side {
@@ -65,12 +76,13 @@ protected:
         return {};
     }
 
+    HWND window = nullptr;
     Side lazy;
     Side eager;
     std::vector<HGDIOBJ> objects;
 };
 
-TEST_F(PendingDrawing, AnySequenceOfCallsGivesTheSamePixelsAsWritingAtOnce) {
+TEST_F(RecordedDrawing, AnySequenceOfCallsGivesTheSamePixelsAsWritingAtOnce) {
     const COLORREF palette[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 128, 0), RGB(255, 255, 255)};
     std::vector<HBRUSH> brushes;
     for (const COLORREF c : palette) {
@@ -245,9 +257,9 @@ TEST_F(PendingDrawing, AnySequenceOfCallsGivesTheSamePixelsAsWritingAtOnce) {
 }
 
 // A picture-sized off-screen paint (columns, a framed highlight of several rows, text rows,
-// the highlighted digits drawn again, a selection band) copied out in one block, which goes
-// to several threads, gives the pixels of the same paint written at once.
-TEST_F(PendingDrawing, APaintCopiedOutWholeMatchesOneWrittenAtOnce) {
+// the highlighted digits drawn again, a selection band) copied out in one block gives the
+// pixels of the same paint drawn at once on a window.
+TEST_F(RecordedDrawing, APaintCopiedOutWholeMatchesOneWrittenAtOnce) {
     constexpr int BIG_W = 1500;
     constexpr int BIG_H = 900;
     HBRUSH back = CreateSolidBrush(RGB(255, 255, 255));
@@ -259,13 +271,14 @@ TEST_F(PendingDrawing, APaintCopiedOutWholeMatchesOneWrittenAtOnce) {
     // Rows 2 to 9, from the fourth byte of row 2 to the sixth of row 9.
     const POINT outline[] = {{104, 29}, {1200, 29}, {1200, 120}, {224, 120},
                              {224, 133}, {80, 133}, {80, 42}, {104, 42}};
+    const HWND big = CreateWindowExA(0, "RecordedDrawingWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, BIG_W, BIG_H,
+                                     nullptr, nullptr, nullptr, nullptr);
     std::vector<COLORREF> pictures[2];
     for (const bool eagerly : {false, true}) {
-        HDC off = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, BIG_W, BIG_H);
-        HGDIOBJ old = SelectObject(off, bitmap);
+        HDC off = eagerly ? GetDC(big) : CreateCompatibleDC(dc);
+        HBITMAP bitmap = eagerly ? nullptr : CreateCompatibleBitmap(dc, BIG_W, BIG_H);
+        HGDIOBJ old = eagerly ? nullptr : SelectObject(off, bitmap);
         SelectObject(off, GetStockObject(ANSI_FIXED_FONT));
-        if (eagerly) GetPixel(off, 0, 0);
         const RECT all{0, 0, BIG_W, BIG_H};
         const RECT hex{80, 3, 1200, BIG_H - 3};
         FillRect(off, &all, back);
@@ -298,26 +311,30 @@ TEST_F(PendingDrawing, APaintCopiedOutWholeMatchesOneWrittenAtOnce) {
         HDC out = CreateCompatibleDC(dc);
         HBITMAP copy = CreateCompatibleBitmap(dc, BIG_W, BIG_H);
         HGDIOBJ oldCopy = SelectObject(out, copy);
-        GetPixel(out, 0, 0);
         BitBlt(out, 0, 0, BIG_W, BIG_H, off, 0, 0, SRCCOPY);
         for (int y = 0; y < BIG_H; y += 1)
             for (int x = 0; x < BIG_W; x += 1) pictures[eagerly ? 1 : 0].push_back(GetPixel(out, x, y));
         SelectObject(out, oldCopy);
         DeleteObject(copy);
         DeleteDC(out);
-        SelectObject(off, old);
-        DeleteObject(bitmap);
-        DeleteDC(off);
+        if (eagerly) {
+            ReleaseDC(big, off);
+        } else {
+            SelectObject(off, old);
+            DeleteObject(bitmap);
+            DeleteDC(off);
+        }
     }
+    DestroyWindow(big);
     ASSERT_EQ(pictures[0].size(), pictures[1].size());
     std::size_t first = 0;
     while (first < pictures[0].size() && pictures[0][first] == pictures[1][first]) ++first;
     EXPECT_EQ(first, pictures[0].size()) << "first difference at (" << first % BIG_W << ", " << first / BIG_W << ")";
 }
 
-// Text over fills that are still pending takes its background from them where they are all
-// one colour, and from the pixels where they are not.
-TEST_F(PendingDrawing, TextOverPendingFillsKeepsEveryFillsColour) {
+// Text without a background over recorded fills takes its background from them where they
+// are all one colour, and is drawn over them as it is where they are not.
+TEST_F(RecordedDrawing, TextOverPendingFillsKeepsEveryFillsColour) {
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     objects = {red, blue};
@@ -351,9 +368,9 @@ TEST_F(PendingDrawing, TextOverPendingFillsKeepsEveryFillsColour) {
     }
 }
 
-// Characters drawn again without a background over a line waiting there: where they differ,
-// even in a cell only partly inside the clip, both glyphs must show.
-TEST_F(PendingDrawing, TextDrawnAgainOverTextKeepsBothGlyphsWhereTheyDiffer) {
+// Characters drawn again without a background over a recorded line: where they differ, even
+// in a cell only partly inside the clip, both glyphs must show.
+TEST_F(RecordedDrawing, TextDrawnAgainOverTextKeepsBothGlyphsWhereTheyDiffer) {
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     objects = {red};
     struct Case {
@@ -392,8 +409,8 @@ TEST_F(PendingDrawing, TextDrawnAgainOverTextKeepsBothGlyphsWhereTheyDiffer) {
     }
 }
 
-// A bitmap drawn in very many small fills stops recording them and still ends up right.
-TEST_F(PendingDrawing, ManySmallFillsAreWrittenInTheEnd) {
+// A bitmap drawn in very many small fills plays them out past a bound and still ends up right.
+TEST_F(RecordedDrawing, ManySmallFillsAreWrittenInTheEnd) {
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     objects = {red, blue};
@@ -409,9 +426,9 @@ TEST_F(PendingDrawing, ManySmallFillsAreWrittenInTheEnd) {
 }
 
 // A bitmap that text is drawn on again and again, without ever being read, holds every line
-// it recorded, even those drawn over since; past a bound it writes them all, stops recording,
-// and still ends up right.
-TEST_F(PendingDrawing, TextDrawnOverAndOverIsWrittenInTheEnd) {
+// it recorded, even those drawn over since; past a bound it plays them out, records on over
+// its pixels, and still ends up right.
+TEST_F(RecordedDrawing, TextDrawnOverAndOverIsWrittenInTheEnd) {
     const std::string letters = "0123456789abcdefghijklmnopqrstuvwxyz";
     for (int i = 0; i < 100000; ++i) {
         Both([&](HDC d) {
