@@ -1,5 +1,6 @@
-// One hex control on a fresh desktop, bound in place to a buffer that sits between guard
-// bytes, with access to the state the fuzz targets check after every step.
+// One hex control in its own surroundings (a fresh desktop and a parent window,
+// tests/support/control_parent.h), bound in place to a buffer that sits between guard bytes,
+// with access to the state the fuzz targets check after every step.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +9,11 @@
 #include <vector>
 
 #include "control/CorvaneBase.h"
-#include "platform/afx/module.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/win/desktop.h"
 #include "platform/win/win.h"
+#include "tests/support/control_parent.h"
 
 namespace fuzz {
 
@@ -29,10 +30,6 @@ public:
     using CCorvaneBase::selectionEnd;
 };
 
-inline LRESULT FuzzParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return ::DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 class GuardedControl {
 public:
     static constexpr std::size_t GUARD = 64;
@@ -40,33 +37,15 @@ public:
     static constexpr int WIDTH = 400;
     static constexpr int HEIGHT = 300;
 
-    GuardedControl(std::uint32_t length, bool multiLine)
-        : length(length), memory(length + 2 * GUARD, GUARD_BYTE), desktop(std::make_unique<win::Desktop>(host)) {
+    GuardedControl(std::uint32_t length, bool multiLine) : length(length), memory(length + 2 * GUARD, GUARD_BYTE) {
         for (std::uint32_t i = 0; i < length; ++i) Bytes()[i] = static_cast<std::uint8_t>(i * 13);
         original.assign(Bytes(), Bytes() + length);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = &FuzzParentProc;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = "CorvaneFuzzParent";
-        ::RegisterClassA(&wc);
-        parent = ::CreateWindowExA(0, "CorvaneFuzzParent", "fuzz", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
-                                   nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
         control = std::make_unique<InspectedControl>();
-        const RECT rect = {0, 0, WIDTH, HEIGHT};
         const DWORD style = WS_CHILD | WS_VISIBLE | (multiLine ? ES_MULTILINE : 0);
-        FUZZ_CHECK(control->CreateChildWindow(nullptr, style, rect, CWnd::FromHandle(parent), 256));
+        FUZZ_CHECK(surroundings.Create(*control, style, WIDTH, HEIGHT, 256));
         control->SetDataPointer(Bytes(), length, true);
-        host.FocusSurface(Surface(), true);
-        ::SetFocus(control->GetSafeHwnd());
-        win::PumpPending();
+        surroundings.Focus(control->GetSafeHwnd());
         Check();
-    }
-
-    ~GuardedControl() {
-        control.reset();
-        if (::IsWindow(parent)) ::DestroyWindow(parent);
-        AfxDeleteTempMaps();
-        desktop.reset();
     }
 
     GuardedControl(const GuardedControl&) = delete;
@@ -75,8 +54,8 @@ public:
     std::uint8_t* Bytes() { return memory.data() + GUARD; }
     InspectedControl& Control() { return *control; }
     HWND Hwnd() const { return control->GetSafeHwnd(); }
-    HWND Parent() const { return parent; }
-    host::SurfaceId Surface() const { return win::SurfaceOf(parent); }
+    HWND Parent() const { return surroundings.Hwnd(); }
+    host::SurfaceId Surface() const { return surroundings.Surface(); }
 
     // The control's promises after any step: no byte outside the bound buffer touched, the
     // binding and its length unchanged, every set range end inside the data. (The range
@@ -101,15 +80,17 @@ public:
         return std::memcmp(memory.data() + GUARD + from, original.data() + from, to - from) == 0;
     }
 
-    host::HeadlessHost host;
+private:
+    testsupport::ControlParent surroundings{800, 600};
+
+public:
+    host::HeadlessHost& host = surroundings.host;
     const std::uint32_t length;
 
 private:
     std::vector<std::uint8_t> memory;
     std::vector<std::uint8_t> original;
-    std::unique_ptr<win::Desktop> desktop;
-    HWND parent = nullptr;
-    std::unique_ptr<InspectedControl> control;
+    std::unique_ptr<InspectedControl> control;  // gone before its surroundings
 };
 
 }  // namespace fuzz
