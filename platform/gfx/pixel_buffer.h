@@ -1,48 +1,72 @@
 // A picture of 32-bit pixels in memory: a window's surface, a memory bitmap.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <utility>
-#include <vector>
 
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/pixel_view.h"
 
 namespace gfx {
 
-// An allocator whose default-constructed elements stay uninitialised, for pixel stores that
-// are written in full before anything reads them (zeroing megabytes per paint costs time).
-template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    UninitialisedAllocator() = default;
-    template <typename U>
-    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-    template <typename U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
+// Pixels in one block whose new pixels stay unwritten: a store is written in full before
+// anything reads it, and zeroing megabytes per paint costs time. Pixels are never made or
+// destroyed one by one.
+class PixelStore {
+public:
+    PixelStore() = default;
+    PixelStore(const PixelStore& other) { *this = other; }
+    PixelStore& operator=(const PixelStore& other) {
+        if (this != &other) {
+            Reset(other.size_);
+            std::copy_n(other.data(), size_, data());
+        }
+        return *this;
     }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    PixelStore(PixelStore&& other) noexcept
+        : pixels_(std::move(other.pixels_)), size_(std::exchange(other.size_, 0)) {}
+    PixelStore& operator=(PixelStore&& other) noexcept {
+        pixels_ = std::move(other.pixels_);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
     }
+
+    // `count` pixels, none written yet.
+    void Reset(std::size_t count) {
+        pixels_ = count > 0 ? std::make_unique_for_overwrite<std::uint32_t[]>(count) : nullptr;
+        size_ = count;
+    }
+
+    std::uint32_t* data() { return pixels_.get(); }
+    const std::uint32_t* data() const { return pixels_.get(); }
+    std::size_t size() const { return size_; }
+    std::uint32_t* begin() { return data(); }
+    std::uint32_t* end() { return data() + size_; }
+    const std::uint32_t* begin() const { return data(); }
+    const std::uint32_t* end() const { return data() + size_; }
+
+    friend bool operator==(const PixelStore& a, const PixelStore& b) {
+        return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+private:
+    std::unique_ptr<std::uint32_t[]> pixels_;
+    std::size_t size_ = 0;
 };
 
 // A 32-bit pixel buffer, 0x00RRGGBB per pixel (the host's layout), rows `width` apart.
 struct PixelBuffer {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>> pixels;
+    PixelStore pixels;
 
     // Every pixel black.
     void Resize(int w, int h) {
         SetSize(w, h);
-        pixels.assign(pixels.size(), 0);
+        std::fill(pixels.begin(), pixels.end(), 0u);
     }
     // Pixels left undefined: the owner writes them all before they are read.
     void ResizeUninitialised(int w, int h) { SetSize(w, h); }
@@ -55,8 +79,7 @@ private:
     void SetSize(int w, int h) {
         width = w > 0 ? w : 0;
         height = h > 0 ? h : 0;
-        pixels.clear();
-        pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        pixels.Reset(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     }
 };
 
