@@ -207,6 +207,7 @@ bool GetDrawTarget(HWND hwnd, bool clientArea, DrawTarget& target) {
         return false;
     }
     target.buffer = &top->buffer;
+    target.dirty = &top->dirty;
     const POINT origin = WindowOriginInTop(hwnd);
     RECT area{origin.x, origin.y, origin.x + (w->rect.right - w->rect.left), origin.y + (w->rect.bottom - w->rect.top)};
     if (clientArea) {
@@ -232,12 +233,6 @@ bool GetDrawTarget(HWND hwnd, bool clientArea, DrawTarget& target) {
     }
     target.visible = visible;
     return true;
-}
-
-void MarkDirty(HWND hwnd, const RECT& bufferRect) {
-    if (Window* top = Find(TopLevelOf(hwnd))) {
-        MarkDirtyBuffer(*top, bufferRect);
-    }
 }
 
 }  // namespace win::internal

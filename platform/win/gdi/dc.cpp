@@ -17,9 +17,12 @@ gfx::Rect Device::Bounds() const {
 }
 
 void Device::Touch(const RECT& bufferRect) const {
-    if (hwnd == nullptr || surface == nullptr) return;
+    if (dirty == nullptr || surface == nullptr) return;
     const gfx::Rect r = gfx::ClipToBuffer(*surface, ToGfx(clip), ToGfx(bufferRect));
-    if (!gfx::IsEmpty(r)) internal::MarkDirty(hwnd, ToRect(r));
+    if (gfx::IsEmpty(r)) return;
+    *dirty = IsEmpty(*dirty) ? ToRect(r)
+                             : RECT{std::min<LONG>(dirty->left, r.left), std::min<LONG>(dirty->top, r.top),
+                                    std::max<LONG>(dirty->right, r.right), std::max<LONG>(dirty->bottom, r.bottom)};
 }
 
 void Device::Fill(const RECT& bufferRect, gfx::Pixel color) const {
@@ -59,7 +62,7 @@ bool OpenDevice(HDC hdc, Device& device) {
             target.buffer == nullptr)
             return true;
         device.surface = target.buffer;
-        device.hwnd = dc->hwnd;
+        device.dirty = target.dirty;
         clip = target.visible;
         const POINT o = target.origin;
         device.offset = o;

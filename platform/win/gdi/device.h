@@ -25,7 +25,7 @@ struct Device {
     gfx::Bitmap* bitmap = nullptr;        // a memory context's bitmap
     POINT offset{0, 0};                   // logical (0, 0) in the pixels' coordinates
     RECT clip{0, 0, 0, 0};                // the pixels' coordinates
-    HWND hwnd = nullptr;                  // window contexts: where changes are reported
+    RECT* dirty = nullptr;                // window contexts: the surface's changed part
 
     POINT ToBuffer(int x, int y) const { return POINT{x + offset.x, y + offset.y}; }
     RECT ToBuffer(const RECT& r) const {

@@ -19,14 +19,13 @@ struct DrawTarget {
     PixelBuffer* buffer = nullptr;
     POINT origin{0, 0};
     RECT visible{0, 0, 0, 0};
+    // The part of the buffer changed since the last presentation (buffer coordinates), which
+    // drawing grows.
+    RECT* dirty = nullptr;
 };
 
 // The target for drawing in the client area (clientArea true) or the whole window.
 // False when the window does not exist.
 bool GetDrawTarget(HWND hwnd, bool clientArea, DrawTarget& target);
-
-// Records that a rectangle of a window's buffer (buffer coordinates) has changed, so that
-// the host gets it at the next presentation.
-void MarkDirty(HWND hwnd, const RECT& bufferRect);
 
 }  // namespace win::internal
