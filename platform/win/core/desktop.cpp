@@ -155,7 +155,15 @@ std::shared_ptr<void>* WindowSlot(HWND hwnd, std::type_index type) {
 }  // namespace internal
 
 std::shared_ptr<void>* FindDesktopSlot(std::type_index type) {
-    for (auto& [key, value] : internal::State().modules) {
+    auto& modules = internal::State().modules;
+    // Asked for on every drawing call: the names' addresses first, which are the same for one
+    // type in one program, before comparing types in full.
+    for (auto& [key, value] : modules) {
+        if (key.name() == type.name()) {
+            return &value;
+        }
+    }
+    for (auto& [key, value] : modules) {
         if (key == type) {
             return &value;
         }

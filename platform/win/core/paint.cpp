@@ -80,7 +80,8 @@ void ResizeSurfaceBuffer(Window& top) {
     const int width = top.rect.right - top.rect.left;
     const int height = top.rect.bottom - top.rect.top;
     if (top.buffer.width != width || top.buffer.height != height) {
-        top.buffer.Resize(width, height);
+        // Light grey until the window paints itself: written once, not zeroed first.
+        top.buffer.ResizeUninitialised(width, height);
         std::fill(top.buffer.pixels.begin(), top.buffer.pixels.end(), 0x00C0C0C0u);
     }
     top.dirty = RECT{0, 0, top.buffer.width, top.buffer.height};

@@ -68,7 +68,11 @@ int SetScrollInfo(HWND hwnd, int which, LPCSCROLLINFO info, BOOL redraw) {
     const int pos = bar->pos;
     if (info->fMask & (SIF_RANGE | SIF_PAGE))
         UpdateVisibility(hwnd, which, *bar, (info->fMask & SIF_DISABLENOSCROLL) != 0);
-    if (redraw && (!LooksTheSame(before, *bar) || IsShown(hwnd, which) != shownBefore)) RedrawBars(hwnd);
+    if (redraw && IsShown(hwnd, which) != shownBefore) {
+        RedrawBars(hwnd);
+    } else if (redraw && !LooksTheSame(before, *bar)) {
+        RedrawBar(hwnd, which);
+    }
     return pos;
 }
 
@@ -92,7 +96,7 @@ int SetScrollPos(HWND hwnd, int which, int pos, BOOL redraw) {
     const Bar before = *bar;
     bar->pos = pos;
     ClampPosition(*bar);
-    if (redraw && !LooksTheSame(before, *bar)) RedrawBars(hwnd);
+    if (redraw && !LooksTheSame(before, *bar)) RedrawBar(hwnd, which);
     return previous;
 }
 
