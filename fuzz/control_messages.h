@@ -2,7 +2,8 @@
 // guarded buffer -- keys with modifiers, characters, mouse presses, drags and double-clicks,
 // the wheel, scroll-bar codes with any position, autoscroll timer ticks, the presentation
 // and range setters with any arguments, resizes, font changes, copy and paste of any
-// clipboard block. After every step GuardedControl::Check holds.
+// clipboard block, and paints in between and of the state at the end. After every step
+// GuardedControl::Check holds.
 #pragma once
 
 #include "fuzz/guarded_control.h"
@@ -58,7 +59,7 @@ inline void ControlStep(GuardedControl& g, Input& in) {
         const unsigned ticks = in.Below(40);
         for (unsigned i = 0; i < ticks; ++i) {
             g.host.AdvanceTime(CCorvaneBase::AUTOSCROLL_PERIOD_MS);
-            win::PumpPending();
+            DeliverAllButPaints();
         }
         ::SendMessageA(w, WM_TIMER, in.Bit() ? CCorvaneBase::AUTOSCROLL_TIMER_ID : in.U16(), 0);
         break;
@@ -80,7 +81,7 @@ inline void ControlStep(GuardedControl& g, Input& in) {
         }
         break;
     case 18: c.MoveCaretBy(static_cast<std::int32_t>(in.U32()), in.Bit()); break;
-    case 19: ::MoveWindow(w, 0, 0, static_cast<int>(in.Below(700)), static_cast<int>(in.Below(500)), in.Bit()); break;
+    case 19: ::MoveWindow(w, 0, 0, static_cast<int>(in.Below(2 * g.WIDTH + 40)), static_cast<int>(in.Below(2 * g.HEIGHT + 40)), in.Bit()); break;
     case 20: {
         static constexpr int FONTS[] = {ANSI_FIXED_FONT, SYSTEM_FIXED_FONT, OEM_FIXED_FONT, DEFAULT_GUI_FONT};
         ::SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(FONTS[in.Below(4)])), in.Bit());
@@ -95,17 +96,20 @@ inline void ControlStep(GuardedControl& g, Input& in) {
         ::UpdateWindow(w);
         break;
     }
-    win::PumpPending();
+    DeliverAllButPaints();
 }
 
 inline int ControlMessages(const std::uint8_t* bytes, std::size_t size) {
     Input in(bytes, size);
     const std::uint32_t length = in.Below(600);
-    GuardedControl g(length, in.Below(4) != 0);
+    GuardedControl g(Shared(), length, in.Below(4) != 0);
     for (int step = 0; step < 300 && !in.Empty(); ++step) {
         ControlStep(g, in);
         g.Check();
     }
+    // The state the steps left, painted.
+    win::PumpPending();
+    g.Check();
     return 0;
 }
 

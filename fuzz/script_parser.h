@@ -1,13 +1,13 @@
 // Fuzz target: the headless script parser on any text, and the scripts it accepts played
-// into a bare window (commands that write files or answer file dialogs are left out, long
-// waits, long drags and huge windows are cut). A parsed script numbers its lines in order
-// and every line has a command.
+// into a bare window on the run's shared desktop (commands that write files or answer file
+// dialogs are left out, long waits, long drags and huge windows are cut). A parsed script
+// numbers its lines in order and every line has a command.
 #pragma once
 
 #include <cstdlib>
-#include <memory>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/shared_desktop.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/automation/script.h"
 #include "platform/win/desktop.h"
@@ -48,17 +48,15 @@ inline int ScriptParser(const std::uint8_t* bytes, std::size_t size) {
         FUZZ_CHECK(!line.words.empty());
         if (SafeToPlay(line)) playable.lines.push_back(line);
     }
-    host::HeadlessHost screen;
-    auto desktop = std::make_unique<win::Desktop>(screen);
-    HWND w = ::CreateWindowExA(0, "EDIT", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr,
-                               nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    testsupport::ControlParent& shared = Shared();
+    ::CreateWindowExA(0, "EDIT", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr,
+                      ::GetModuleHandleA(nullptr), nullptr);
     win::PumpPending();
-    automation::ScriptRunner runner(screen, std::move(playable));
+    automation::ScriptRunner runner(shared.host, std::move(playable));
     for (int step = 0; step < 500 && runner.Step(); ++step) {
         win::PumpPending();
     }
-    if (::IsWindow(w)) ::DestroyWindow(w);
-    desktop.reset();
+    Settle(shared);
     return 0;
 }
 
