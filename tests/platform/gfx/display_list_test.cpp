@@ -67,7 +67,7 @@ protected:
         return Rect{left, top, left + static_cast<int>(random() % W), top + static_cast<int>(random() % H)};
     }
     Pixel AnyColor() { return PALETTE[random() % 4]; }
-    gfx::GlyphRun AnyRun(const std::string& text) {
+    gfx::GlyphRun AnyRun(std::string_view text) {
         const bool fixed = random() % 4 != 0;
         return gfx::GlyphRun{fixed ? Fixed() : Varied(), Point{Coordinate(W), Coordinate(H)}, text, AnyColor(),
                              random() % 2 == 0 ? std::optional<Pixel>(AnyColor()) : std::nullopt};
