@@ -1,8 +1,12 @@
 #include "app/MainFrame.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/CorvaneCtrlView.h"
 #include "app/HighlightDlg.h"
 #include "app/TestControlsDlg.h"
+#include "app/status_text.h"
 #include "platform/afx/ids.h"
 #include "platform/afx/menu.h"
 #include "resources/resource_ids.h"
@@ -27,12 +31,16 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(ID_VIEW_SHOW_ADDRESS, OnViewShowAddress)
     ON_COMMAND(ID_VIEW_SHOW_ASCII, OnViewShowAscii)
     ON_COMMAND(ID_TEST_CONTROLS, OnTestControls)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CARET, OnUpdateCaretPane)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_SELECTION, OnUpdateSelectionPane)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_READONLY, OnUpdateReadOnlyPane)
 END_MESSAGE_MAP()
 
 namespace {
 
-// The status bar's panes: prompts, then the three lock-key indicators.
-constexpr UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+// The status bar's panes: prompts, where the caret is, then the three lock-key indicators.
+constexpr UINT indicators[] = {ID_SEPARATOR,         ID_INDICATOR_CARET, ID_INDICATOR_SELECTION,
+                               ID_INDICATOR_READONLY, ID_INDICATOR_CAPS,  ID_INDICATOR_NUM,
                                ID_INDICATOR_SCRL};
 
 constexpr UINT addressGroup[] = {ID_VIEW_ADDRESS_1_BYTE, ID_VIEW_ADDRESS_2_BYTES,
@@ -58,7 +66,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     if (!statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR)) {
         return -1;
     }
-    if (!statusBar.SetIndicators(indicators, 4)) {
+    if (!statusBar.SetIndicators(indicators, static_cast<int>(std::size(indicators)))) {
         return -1;
     }
     return 0;
@@ -147,4 +155,29 @@ void CMainFrame::OnViewHighlight() {
 void CMainFrame::OnTestControls() {
     CTestControlsDlg dialog;
     dialog.DoModal();
+}
+
+// The caret panes are read from the control at idle time, after every message that may have
+// moved the caret; a pane whose text stays the same is not repainted, nor is anything else.
+void CMainFrame::OnUpdateCaretPane(CCmdUI* cmdUI) {
+    const CCorvaneBase* control = ActiveControl();
+    const bool shown = control != nullptr && control->GetDataLength() > 0;
+    cmdUI->Enable(shown ? TRUE : FALSE);
+    if (shown) cmdUI->SetText(corvane::CaretPaneText(control->GetCaretAddress()).c_str());
+}
+
+void CMainFrame::OnUpdateSelectionPane(CCmdUI* cmdUI) {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    const CCorvaneBase* control = ActiveControl();
+    const bool shown = control != nullptr && control->GetSelectionRange(begin, end);
+    cmdUI->Enable(shown ? TRUE : FALSE);
+    if (shown) {
+        cmdUI->SetText(corvane::SelectionPaneText(std::uint64_t{std::max(begin, end)} - std::min(begin, end) + 1).c_str());
+    }
+}
+
+void CMainFrame::OnUpdateReadOnlyPane(CCmdUI* cmdUI) {
+    const CCorvaneBase* control = ActiveControl();
+    cmdUI->Enable(control != nullptr && control->IsReadOnly() ? TRUE : FALSE);
 }

@@ -37,6 +37,9 @@ protected:
     afx_msg void OnViewShowAddress();
     afx_msg void OnViewShowAscii();
     afx_msg void OnTestControls();
+    afx_msg void OnUpdateCaretPane(CCmdUI* cmdUI);
+    afx_msg void OnUpdateSelectionPane(CCmdUI* cmdUI);
+    afx_msg void OnUpdateReadOnlyPane(CCmdUI* cmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:

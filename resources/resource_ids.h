@@ -31,6 +31,19 @@ constexpr UINT ID_VIEW_ROW_AUTO = 32784;
 constexpr UINT ID_VIEW_READONLY = 32785;
 constexpr UINT ID_VIEW_HIGHLIGHT = 32786;
 
+// Commands after the specified ones: Edit > Go To, Find Next and Find Previous (Find is the
+// framework's ID_EDIT_FIND), View > Data Inspector.
+constexpr UINT ID_EDIT_GOTO = 32800;
+constexpr UINT ID_EDIT_FIND_NEXT = 32801;
+constexpr UINT ID_EDIT_FIND_PREVIOUS = 32802;
+constexpr UINT ID_VIEW_INSPECTOR = 32803;
+
+// Status-bar panes between the message pane and the lock keys: the caret's address, the
+// selection's length, and the read-only mark.
+constexpr UINT ID_INDICATOR_CARET = 32810;
+constexpr UINT ID_INDICATOR_SELECTION = 32811;
+constexpr UINT ID_INDICATOR_READONLY = 32812;
+
 // Highlight dialog fields.
 constexpr int IDC_START_ADDRESS = 1000;
 constexpr int IDC_END_ADDRESS = 1001;
