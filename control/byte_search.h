@@ -83,6 +83,7 @@ public:
     std::size_t Examined() const { return examined; }
     std::size_t Total() const { return total; }
     const CBytePattern& Pattern() const { return pattern; }
+    Direction GetDirection() const { return direction; }
 
 private:
     struct Segment {

@@ -12,6 +12,9 @@ constexpr UINT IDI_DOCUMENT = 129;
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDD_HIGHLIGHT = 130;
 constexpr UINT IDD_TESTCONTROLS = 131;
+constexpr UINT IDD_GOTO = 140;
+constexpr UINT IDD_FIND = 141;
+constexpr UINT IDD_INSPECTOR = 142;
 
 // View-menu and menu-bar commands.
 constexpr UINT ID_VIEW_SHOW_ADDRESS = 32771;
@@ -47,6 +50,11 @@ constexpr UINT ID_INDICATOR_READONLY = 32812;
 // Highlight dialog fields.
 constexpr int IDC_START_ADDRESS = 1000;
 constexpr int IDC_END_ADDRESS = 1001;
+
+// Go To and Find dialog fields.
+constexpr int IDC_GOTO_ADDRESS = 1010;
+constexpr int IDC_FIND_PATTERN = 1020;
+constexpr int IDC_FIND_MATCH_CASE = 1021;
 
 // Test-controls dialog items.
 constexpr int IDC_EDIT_SINGLE = 1001;
