@@ -34,8 +34,11 @@ struct GtkSurface {
     GtkHost* host = nullptr;
     SurfaceId id = NO_SURFACE;
     SurfaceKind kind = SurfaceKind::Normal;
-    GtkWidget* window = nullptr;  // owned: destroyed with the surface
+    GtkWidget* window = nullptr;  // owned: destroyed with the surface; null once destroyed
+                                  // from outside
     GtkWidget* area = nullptr;    // the drawing area inside `window`
+    bool fixedSize = false;       // the user cannot resize it: it keeps its content's size
+    GdkWMFunction functions = GDK_FUNC_ALL;  // what the window manager may offer on its frame
     Rect rect;                    // screen rectangle as last set or reported
     bool visible = false;
     bool wantFocus = false;       // give the keyboard focus once the window is mapped
