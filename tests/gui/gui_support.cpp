@@ -187,6 +187,13 @@ int Child::Finish(host::IHost& host, int limitMs) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+WindowManager::WindowManager(host::IHost& host) : process_({"openbox", "--sm-disable"}) {
+    const std::uint64_t end = host.NowMs() + 10000;
+    while (!(running_ = WindowManagerRunning()) && host.NowMs() < end) {
+        host.WaitEvent(host.NowMs() + 20);
+    }
+}
+
 void GuiTest::SetUp() {
     if (!DisplayAvailable()) {
         GTEST_SKIP() << "Xvfb is not available";

@@ -104,6 +104,7 @@ gboolean OnDeadline(gpointer data) {
 GtkHost::GtkHost(GdkDisplay* display)
     : display_(display), scrollLock_(gdk_keymap_get_scroll_lock_state(gdk_keymap_get_for_display(display)) != FALSE) {
     closedHandler_ = g_signal_connect(display_, "closed", G_CALLBACK(OnDisplayClosed), this);
+    ExpectErrorsOfDestroyedWindows(display_);
 }
 
 GtkHost::~GtkHost() {

@@ -113,6 +113,11 @@ private:
     std::map<CursorShape, CursorPtr> cursors_;
 };
 
+// Another client may destroy one of our windows at any time, and GDK may still make requests
+// on it until it reads the news: the X server's complaints about windows GDK knows are let
+// pass, every other error goes to GDK's own handler as before (gtk_x11.cpp).
+void ExpectErrorsOfDestroyedWindows(GdkDisplay* display);
+
 // Signal wiring of one surface's window and drawing area (gtk_input.cpp).
 void ConnectInput(GtkSurface& s);
 
