@@ -1,5 +1,7 @@
 // Activation while a modal dialog runs: whatever activates its disabled owner (a click, the
 // window manager's focus) brings the dialog to the front with the keyboard.
+#include <optional>
+
 #include "tests/platform/win/dialog_fixture.h"
 
 using dialogtest::DialogTest;
@@ -89,25 +91,23 @@ TEST_F(DialogTest, ActivationGoesToTheInnermostOfNestedDialogs) {
 // The box is the size of its layout, and the host is given exactly that size.
 TEST_F(DialogTest, MessageBoxSurfaceHasTheSizeOfItsWindow) {
     RECT window{};
-    const host::HeadlessHost::SurfaceRecord* surface = nullptr;
-    host::Rect surfaceRect;
+    std::optional<host::SurfaceParams> params;  // a copy: the record goes with the box
     Then([&] {
         const HWND box = GetActiveWindow();
         GetWindowRect(box, &window);
-        surface = host.Surface(win::SurfaceOf(box));
-        if (surface) surfaceRect = surface->params.screenRect;
+        if (const auto* surface = host.Surface(win::SurfaceOf(box))) params = surface->params;
         host.PressKey(VK_RETURN);
     });
     MessageBoxA(owner, "A short question?", "CorvaneCtrl", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
-    ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(surfaceRect.right - surfaceRect.left, window.right - window.left);
-    EXPECT_EQ(surfaceRect.bottom - surfaceRect.top, window.bottom - window.top);
+    ASSERT_TRUE(params);
+    EXPECT_EQ(params->screenRect.right - params->screenRect.left, window.right - window.left);
+    EXPECT_EQ(params->screenRect.bottom - params->screenRect.top, window.bottom - window.top);
     EXPECT_LT(window.bottom - window.top, 150);  // the text and one row of buttons
-    EXPECT_FALSE(surface->params.resizable);
-    EXPECT_FALSE(surface->params.minimizeBox);
-    EXPECT_FALSE(surface->params.maximizeBox);
-    EXPECT_EQ(surface->params.kind, host::SurfaceKind::Dialog);
-    EXPECT_EQ(surface->params.owner, win::SurfaceOf(owner));
+    EXPECT_FALSE(params->resizable);
+    EXPECT_FALSE(params->minimizeBox);
+    EXPECT_FALSE(params->maximizeBox);
+    EXPECT_EQ(params->kind, host::SurfaceKind::Dialog);
+    EXPECT_EQ(params->owner, win::SurfaceOf(owner));
 }
 
 }  // namespace
