@@ -91,7 +91,8 @@ TEST_F(DesktopTest, ModalDialogKeepsTheKeyboardWhenItsOwnerIsClicked) {
     Geometry window;
     const auto program = Start(dir + "/" + name, window);
     ASSERT_FALSE(HasFailure());
-    Send({{"key", "alt+v"}, {"key", "Up"}, {"key", "Return"}});  // View > Highlight Section...
+    // View > Highlight Section..., the item above the last one (Data Inspector).
+    Send({{"key", "alt+v"}, {"key", "Up"}, {"key", "Up"}, {"key", "Return"}});
     const auto dialog = FocusedOtherThan(window.id);
     ASSERT_TRUE(dialog) << "the highlight dialog did not take the focus";
     // Beside the dialog, in the address column of the main window.
