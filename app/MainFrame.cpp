@@ -5,6 +5,7 @@
 
 #include "app/CorvaneCtrlView.h"
 #include "app/HighlightDlg.h"
+#include "app/InspectorDlg.h"
 #include "app/TestControlsDlg.h"
 #include "app/status_text.h"
 #include "platform/afx/ids.h"
@@ -34,6 +35,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CARET, OnUpdateCaretPane)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_SELECTION, OnUpdateSelectionPane)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_READONLY, OnUpdateReadOnlyPane)
+    ON_COMMAND(ID_VIEW_INSPECTOR, OnViewInspector)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_INSPECTOR, OnUpdateViewInspector)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -54,6 +58,12 @@ constexpr UINT rowGroup[] = {ID_VIEW_ROW_128, ID_VIEW_ROW_64, ID_VIEW_ROW_32, ID
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::OnDestroy() {
+    // The tool window goes with the frame that owns it.
+    inspector.reset();
+    CFrameWnd::OnDestroy();
+}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     return CFrameWnd::PreCreateWindow(cs) ? TRUE : FALSE;
@@ -180,4 +190,32 @@ void CMainFrame::OnUpdateSelectionPane(CCmdUI* cmdUI) {
 void CMainFrame::OnUpdateReadOnlyPane(CCmdUI* cmdUI) {
     const CCorvaneBase* control = ActiveControl();
     cmdUI->Enable(control != nullptr && control->IsReadOnly() ? TRUE : FALSE);
+}
+
+void CMainFrame::OnViewInspector() {
+    if (inspector && inspector->IsShown()) {
+        inspector->ShowWindow(SW_HIDE);
+        return;
+    }
+    if (!inspector) {
+        auto made = std::make_unique<CInspectorDlg>();
+        if (!made->CreateBeside(this)) return;
+        inspector = std::move(made);
+    }
+    if (const CCorvaneBase* control = ActiveControl()) inspector->ShowValuesOf(*control);
+    inspector->ShowWindow(SW_SHOWNA);
+    // The tool window only shows: the keys stay with the data.
+    if (CCorvaneBase* control = ActiveControl()) control->SetFocus();
+}
+
+void CMainFrame::OnUpdateViewInspector(CCmdUI* cmdUI) {
+    cmdUI->Enable(TRUE);
+    cmdUI->SetCheck(inspector && inspector->IsShown() ? 1 : 0);
+}
+
+void CMainFrame::OnIdleUpdateCmdUI() {
+    CFrameWnd::OnIdleUpdateCmdUI();
+    if (inspector && inspector->IsShown()) {
+        if (const CCorvaneBase* control = ActiveControl()) inspector->ShowValuesOf(*control);
+    }
 }

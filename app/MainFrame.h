@@ -3,10 +3,13 @@
 // opens the highlight and test dialogs.
 #pragma once
 
+#include <memory>
+
 #include "platform/afx/frame.h"
 #include "platform/afx/statusbar.h"
 
 class CCorvaneBase;
+class CInspectorDlg;
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -16,8 +19,12 @@ public:
     ~CMainFrame() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Also brings a shown data inspector up to date with the caret.
+    void OnIdleUpdateCmdUI() override;
 
     CStatusBar statusBar;
+    // The data inspector, made when first shown; null before.
+    CInspectorDlg* Inspector() const { return inspector.get(); }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -40,6 +47,9 @@ protected:
     afx_msg void OnUpdateCaretPane(CCmdUI* cmdUI);
     afx_msg void OnUpdateSelectionPane(CCmdUI* cmdUI);
     afx_msg void OnUpdateReadOnlyPane(CCmdUI* cmdUI);
+    afx_msg void OnViewInspector();
+    afx_msg void OnUpdateViewInspector(CCmdUI* cmdUI);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -51,4 +61,6 @@ private:
     void CheckInGroup(const UINT* group, int count, UINT chosen);
     void SetAddressBytes(UINT id, std::uint8_t digits);
     void SetBytesPerRow(UINT id, std::uint32_t bytes, bool automatic);
+
+    std::unique_ptr<CInspectorDlg> inspector;
 };

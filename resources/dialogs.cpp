@@ -1,5 +1,5 @@
 // Dialog templates 100 (About box), 130 (highlight range), 131 (test controls), and the
-// program's own 140 (Go To) and 141 (Find).
+// program's own 140 (Go To), 141 (Find) and 142 (data inspector).
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 
@@ -105,10 +105,32 @@ win::DialogResource FindDialog() {
             }};
 }
 
+// A tool window beside the main window: one label and one value per row, the order of the
+// rows in app/inspector_values.h.
+win::DialogResource InspectorWindow() {
+    const char* const labels[] = {"Binary",         "8-bit unsigned", "8-bit signed",  "16-bit unsigned",
+                                  "16-bit signed",  "32-bit unsigned", "32-bit signed", "64-bit unsigned",
+                                  "64-bit signed",  "32-bit float",   "64-bit float"};
+    std::vector<Control> items = {
+        Item("STATIC", "", IDC_INSPECTOR_OFFSET, 7, 7, 176, 8, CHILD | SS_NOPREFIX),
+    };
+    short y = 21;
+    int row = 0;
+    for (const char* label : labels) {
+        items.push_back(Item("STATIC", label, IDC_STATIC, 7, y, 62, 8, CHILD | SS_NOPREFIX));
+        items.push_back(Item("STATIC", "", IDC_INSPECTOR_VALUE + row++, 71, y, 112, 8, CHILD | SS_NOPREFIX));
+        y = static_cast<short>(y + 10);
+    }
+    items.push_back(Item("BUTTON", "&Big-endian", IDC_INSPECTOR_BIG_ENDIAN, 7, static_cast<short>(y + 4), 80, 10,
+                         CHILD | WS_TABSTOP | BS_AUTOCHECKBOX));
+    return {IDD_INSPECTOR, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, WS_EX_TOOLWINDOW, 0, 0, 190,
+            static_cast<short>(y + 20), "Data Inspector", 8, DIALOG_FONT, std::move(items)};
+}
+
 }  // namespace
 
 std::vector<win::DialogResource> Dialogs() {
-    return {AboutBox(), HighlightDialog(), TestControlsDialog(), GoToDialog(), FindDialog()};
+    return {AboutBox(), HighlightDialog(), TestControlsDialog(), GoToDialog(), FindDialog(), InspectorWindow()};
 }
 
 }  // namespace resources

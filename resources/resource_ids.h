@@ -56,6 +56,12 @@ constexpr int IDC_GOTO_ADDRESS = 1010;
 constexpr int IDC_FIND_PATTERN = 1020;
 constexpr int IDC_FIND_MATCH_CASE = 1021;
 
+// Data inspector items: the address, one value per row (IDC_INSPECTOR_VALUE + row, in the
+// order of the rows), and the byte-order switch.
+constexpr int IDC_INSPECTOR_OFFSET = 1030;
+constexpr int IDC_INSPECTOR_VALUE = 1031;
+constexpr int IDC_INSPECTOR_BIG_ENDIAN = 1050;
+
 // Test-controls dialog items.
 constexpr int IDC_EDIT_SINGLE = 1001;
 constexpr int IDC_CUSTOM_SINGLE = 1002;
