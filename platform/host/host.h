@@ -88,6 +88,7 @@ struct Event {
         Resized,      // width, height: the host changed the surface's size
         Moved,        // x, y: the surface's new screen position
         CloseRequest, // the user asked to close the surface (title bar, window manager)
+        FilesDropped, // files, x, y: files dragged from another program were dropped there
         Destroyed,    // the surface was destroyed from outside the program (another client,
                       // the display): it shows nothing any more and takes no input
         Quit,         // the host is going away: end the program
@@ -105,6 +106,7 @@ struct Event {
     int wheelDelta = 0;
     KeyModifiers modifiers;
     std::uint64_t timeMs = 0;
+    std::vector<std::string> files;  // FilesDropped: local paths, in the order given
 };
 
 // One clipboard format offered: its name and its bytes. The text format is named

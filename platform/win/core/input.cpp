@@ -332,6 +332,7 @@ bool TranslateHostEvent(QueueEntry& entry) {
         }
         return false;
     }
+    case Type::FilesDropped: return TranslateDrop(entry);
     case Type::Quit:
         PostQuitMessage(0);
         return false;

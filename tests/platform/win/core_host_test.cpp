@@ -78,7 +78,9 @@ TEST(HeadlessScript, ParsesCommandsAndNamesTheFaultyLine) {
                            Bad{"key ctrl+nothing\n", "line 1: unknown key \"ctrl+nothing\""},
                            Bad{"wait soon\n", "line 1: \"soon\" is not a whole number"},
                            Bad{"wait -5\n", "line 1: a wait cannot be negative"},
-                           Bad{"click 1 2 fourth\n", "line 1: unknown button \"fourth\""}}) {
+                           Bad{"click 1 2 fourth\n", "line 1: unknown button \"fourth\""},
+                           Bad{"drop 1 2\n", "line 1: wrong number of arguments for \"drop\""},
+                           Bad{"drop x 2 a.bin\n", "line 1: \"x\" is not a whole number"}}) {
         EXPECT_FALSE(host::ParseScript(bad.text, error).has_value()) << bad.text;
         EXPECT_EQ(error, bad.message);
     }
