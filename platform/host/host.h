@@ -139,6 +139,9 @@ public:
     virtual void SetTitle(SurfaceId surface, const std::string& title) = 0;
     virtual void SetRect(SurfaceId surface, const Rect& screenRect) = 0;
     virtual void Show(SurfaceId surface, bool visible) = 0;
+    // Shows a surface without giving it the keyboard focus: a tool window beside the window
+    // the user works in. A host that cannot tell the difference shows it as Show does.
+    virtual void ShowInactive(SurfaceId surface) { Show(surface, true); }
     virtual void Activate(SurfaceId surface) = 0;
     virtual void Present(SurfaceId surface, const PixelView& pixels, const Rect& dirty) = 0;
     virtual Rect ScreenRect() const = 0;

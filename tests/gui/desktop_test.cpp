@@ -104,6 +104,25 @@ TEST_F(DesktopTest, ModalDialogKeepsTheKeyboardWhenItsOwnerIsClicked) {
     EXPECT_TRUE(Eventually([&] { return HasFocus(window.id); }));
 }
 
+// The data inspector is a window of its own beside the main window, which keeps the keyboard:
+// the window manager does not hand the focus to the tool window when it appears.
+TEST_F(DesktopTest, TheDataInspectorLeavesTheKeyboardWithTheMainWindow) {
+    WriteFile(dir + "/" + name, Counting(0x20, 40));
+    Geometry window;
+    const auto program = Start(dir + "/" + name, window);
+    ASSERT_FALSE(HasFailure());
+    Send({{"key", "alt+v"}, {"key", "Up"}, {"key", "Return"}});  // View > Data Inspector
+    std::optional<std::string> tool;
+    ASSERT_TRUE(Eventually([&] {
+        tool = ProgramOutput({"xdotool", "search", "--onlyvisible", "--name", "^Data Inspector$"});
+        return tool && !tool->empty();
+    })) << "no inspector window";
+    // Give the manager time to hand out the focus, then look.
+    host->WaitEvent(host->NowMs() + 300);
+    EXPECT_TRUE(HasFocus(window.id)) << "the inspector took the keyboard";
+    EXPECT_FALSE(FocusedOtherThan(window.id, 300)) << "the focus left the main window";
+}
+
 // The About box is a dialog of the main window, of a fixed size, with no minimize or maximize
 // on offer; the main window keeps all of them.
 TEST_F(DesktopTest, DialogsAreMarkedAsDialogsForTheWindowManager) {
