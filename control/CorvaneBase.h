@@ -231,6 +231,7 @@ protected:
     std::uint32_t bytesPerRow = 0;
     std::int32_t addressColumnX = 0;
     std::int32_t addressColumnWidth = 0;
+    std::uint32_t addressColumnDigits = 0;  // addressDigits, or more for the last address
     std::int32_t hexColumnX = 0;
     std::int32_t hexColumnWidth = 0;
     std::int32_t asciiColumnX = 0;
