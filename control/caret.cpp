@@ -5,6 +5,10 @@
 #include "control/CorvaneBase.h"
 
 void CCorvaneBase::PlaceCaret(std::uint32_t address, bool highNibble) {
+    // A caret moved by anything but a typed digit ends the digits' run of changes.
+    if (!typingDigit && (address != caretAddress || highNibble != caretOnHighNibble)) {
+        history.EndTyping();
+    }
     caretAddress = address;
     caretOnHighNibble = highNibble;
     if (data == nullptr || dataLength == 0) {
