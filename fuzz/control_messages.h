@@ -117,7 +117,7 @@ inline int ControlMessages(const std::uint8_t* bytes, std::size_t size) {
     while (c.Redo()) g.Check();  // the newest state the history holds
     const std::vector<std::uint8_t> last(g.Bytes(), g.Bytes() + length);
     while (c.Undo()) g.Check();
-    FUZZ_CHECK(g.Unchanged(0, length));
+    FUZZ_CHECK(length == 0 || g.Unchanged(0, length));
     FUZZ_CHECK(c.IsAtSavedState());
     while (c.Redo()) g.Check();
     FUZZ_CHECK(length == 0 || std::memcmp(g.Bytes(), last.data(), length) == 0);
