@@ -47,6 +47,10 @@ void CCorvaneCtrlView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
         BindDocument();
         return;
     }
+    if (hint == CCorvaneCtrlDoc::HINT_SAVED) {
+        hexControl.MarkSaved();
+        return;
+    }
     CCorvaneBaseView::OnUpdate(sender, hint, hintObject);
 }
 
@@ -61,7 +65,7 @@ void CCorvaneCtrlView::BindDocument() {
 
 void CCorvaneCtrlView::OnControlChange() {
     if (CCorvaneCtrlDoc* doc = GetDocument()) {
-        doc->SetModifiedFlag(TRUE);
+        doc->SetModifiedFlag(hexControl.IsAtSavedState() ? FALSE : TRUE);
     }
 }
 

@@ -1,8 +1,9 @@
 // CCorvaneCtrlView: the application's view of a CCorvaneCtrlDoc. Gives the control its
-// initial presentation, binds the document's bytes to it in place, and marks the document
-// modified whenever the control reports an edit. It also carries the commands that move
-// about in the bytes: Go To, and Find with Find Next and Find Previous
-// (CorvaneCtrlViewFind.cpp), whose long searches go on in steps between the user's input.
+// initial presentation, binds the document's bytes to it in place, and keeps the document's
+// modified flag with the control's undo history: an edit sets it, undoing back to the saved
+// bytes clears it. It also carries the commands that move about in the bytes: Go To, and
+// Find with Find Next and Find Previous (CorvaneCtrlViewFind.cpp), whose long searches go on
+// in steps between the user's input.
 #pragma once
 
 #include <optional>
@@ -41,7 +42,8 @@ public:
     bool IsSearching() const { return search.has_value(); }
 
 protected:
-    // Rebinds the control at once when the document replaced its bytes.
+    // Rebinds the control at once when the document replaced its bytes; marks the control's
+    // history saved when the document's bytes are the ones on disk.
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
 
     afx_msg void OnControlChange();

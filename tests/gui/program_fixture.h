@@ -72,6 +72,12 @@ protected:
         return program;
     }
 
+    // Writes `content` as the test's file and starts the program on it.
+    std::unique_ptr<Child> StartWith(const Bytes& content, Geometry& window) {
+        WriteFile(dir + "/" + name, content);
+        return Start(dir + "/" + name, window);
+    }
+
     static bool Parse(const std::string& shell, Geometry& g) {
         std::istringstream in(shell);
         std::string line;

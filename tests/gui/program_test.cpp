@@ -217,6 +217,138 @@ TEST_F(ProgramTest, TitleBarCloseAsksToSaveAndYesSaves) {
     EXPECT_EQ(ReadFile(file), expected);
 }
 
+// --- Editing on the display: keys without a click, undo and redo, characters, the wheel ---
+
+// Waits until the file on disk holds `expected` (the program saves it asynchronously to us).
+void ExpectFileBecomes(host::IHost& host, const std::string& file, const Bytes& expected) {
+    Bytes onDisk;
+    const std::uint64_t end = host.NowMs() + 5000;
+    while ((onDisk = ReadFile(file)) != expected && host.NowMs() < end) {
+        host.WaitEvent(host.NowMs() + 20);
+    }
+    EXPECT_EQ(onDisk, expected);
+}
+
+// The same keys as headless, from the moment the window appears, with no click first:
+// "abcd" is one change, the 9 after a caret move another; Ctrl+Z takes the 9 back, Edit >
+// Undo the run, Ctrl+Y makes the run again.
+TEST_F(ProgramTest, KeysReachTheDataWithoutAClickAndUndoRedoAsHeadless) {
+    const Bytes content = Counting(0x00, 40);
+    const std::string file = dir + "/" + name;
+    Geometry window;
+    const auto program = StartWith(content, window);
+    ASSERT_FALSE(HasFailure());
+    Send({{"mousemove", "1000", "1000"},
+          {"type", "abcd"},
+          {"key", "Right"},
+          {"type", "9"},
+          {"key", "ctrl+z"},
+          {"key", "alt+e"},
+          {"key", "Return"},
+          {"key", "ctrl+y"},
+          {"key", "ctrl+s"}});
+    ExpectScreenLikeHeadless(window, content,
+                             "move 1000 1000\ntype abcd\nkey RIGHT\ntype 9\nkey ctrl+z\nkey alt+e\n"
+                             "key RETURN\nkey ctrl+y\nkey ctrl+s");
+    Bytes expected = content;
+    expected[0] = 0xAB;
+    expected[1] = 0xCD;
+    EXPECT_EQ(ReadFile(dir + "/headless/" + name), expected);
+    ExpectFileBecomes(*host, file, expected);
+}
+
+// Another window takes the focus and the program's window gets it back: keys go to the data
+// again without a click.
+TEST_F(ProgramTest, KeysReachTheDataAgainAfterSwitchingBackToTheWindow) {
+    const Bytes content = Counting(0x10, 8);
+    const std::string file = dir + "/" + name;
+    Geometry window;
+    const auto program = StartWith(content, window);
+    ASSERT_FALSE(HasFailure());
+    const auto other = MakeSurface(host::SurfaceKind::Normal, host::Rect{window.x + window.width + 20, 40,
+                                                                        window.x + window.width + 220, 200},
+                                   "other");
+    ShowFocused(other);
+    ASSERT_FALSE(HasFailure());
+    Send({{"windowfocus", "--sync", window.id}, {"type", "5"}, {"key", "ctrl+s"}});
+    Bytes expected = content;
+    expected[0] = 0x50;
+    ExpectFileBecomes(*host, file, expected);
+}
+
+// A click on a character of the character column edits that byte (16 bytes a row).
+TEST_F(ProgramTest, AClickOnACharacterEditsItsByteAsHeadless) {
+    const Bytes content = Counting(0x41, 48);
+    const std::string file = dir + "/" + name;
+    Geometry window;
+    const auto program = StartWith(content, window);
+    ASSERT_FALSE(HasFailure());
+    // Byte 16 + 5: the sixth character of the second row.
+    const int x = 2 + 5 + 37 + 381 + 5 * 8 + 3, y = 47;
+    Send({{"key", "alt+v"}, {"key", "Down"}, {"key", "Down"}, {"key", "Down"}, {"key", "Down"},
+          {"key", "Right"}, {"key", "Down"}, {"key", "Down"}, {"key", "Return"},
+          {"mousemove", std::to_string(window.x + x), std::to_string(window.y + y)},
+          {"click", "1"},
+          {"mousemove", "1000", "1000"},
+          {"type", "7"},
+          {"key", "ctrl+s"}});
+    ExpectScreenLikeHeadless(window, content,
+                             "key alt+v DOWN DOWN DOWN DOWN RIGHT DOWN DOWN RETURN\nclick " + std::to_string(x) +
+                                 " " + std::to_string(y) + "\nmove 1000 1000\ntype 7\nkey ctrl+s");
+    Bytes expected = content;
+    expected[21] = static_cast<std::uint8_t>(0x70 | (content[21] & 0x0F));
+    EXPECT_EQ(ReadFile(dir + "/headless/" + name), expected);
+    ExpectFileBecomes(*host, file, expected);
+}
+
+// The wheel turns what lies under the pointer: the data scrolls by whole notches; over the
+// status bar nothing scrolls.
+TEST_F(ProgramTest, TheWheelScrollsTheDataUnderThePointerAsHeadless) {
+    const Bytes content = Counting(0x00, 4000);
+    Geometry window;
+    const auto program = StartWith(content, window);
+    ASSERT_FALSE(HasFailure());
+    const int statusY = window.height - 8;
+    Send({{"mousemove", std::to_string(window.x + 200), std::to_string(window.y + 100)},
+          {"click", "5"},
+          {"click", "5"},
+          {"mousemove", std::to_string(window.x + 200), std::to_string(window.y + statusY)},
+          {"click", "5"},
+          {"mousemove", "1000", "1000"}});
+    const std::string script = "wheel -120 200 100\nwheel -120 200 100\nwheel -120 200 " +
+                               std::to_string(statusY) + "\nmove 1000 1000";
+    ExpectScreenLikeHeadless(window, content, script);
+    // Two notches scrolled the data, the third (over the status bar) nothing.
+    int width = 0, height = 0;
+    const auto wheeled = Headless(content, script, width, height);
+    EXPECT_NE(wheeled, Headless(content, "move 1000 1000", width, height));
+    EXPECT_NE(wheeled, Headless(content, "wheel -360 200 100\nmove 1000 1000", width, height));
+}
+
+// A file of 128 KiB: its addresses have five digits, on the display as headless.
+TEST_F(ProgramTest, LongAddressesShowInFullAsHeadless) {
+    const Bytes content = Counting(0x00, 0x20000);
+    Geometry window;
+    const auto program = StartWith(content, window);
+    ASSERT_FALSE(HasFailure());
+    Send({{"key", "ctrl+End"}, {"mousemove", "1000", "1000"}});
+    ExpectScreenLikeHeadless(window, content, "key ctrl+END\nmove 1000 1000");
+    // The address column's colour spans five digits on some pixel row.
+    int width = 0, height = 0;
+    const auto pixels = Headless(content, "key ctrl+END\nmove 1000 1000", width, height);
+    int widest = 0;
+    for (int y = 0; y < height; ++y) {
+        int left = -1, right = -1;
+        for (int x = 0; x < width; ++x) {
+            if (pixels[static_cast<std::size_t>(y) * width + x] != 0x5A0000) continue;
+            if (left < 0) left = x;
+            right = x;
+        }
+        widest = std::max(widest, left < 0 ? 0 : right - left + 1);
+    }
+    EXPECT_EQ(widest, 5 * 8);
+}
+
 TEST_F(ProgramTest, WithoutADisplayItSaysWhyAndFails) {
     WriteFile(dir + "/" + name, Counting(0, 4));
     Child program({PROGRAM, dir + "/" + name}, {"DISPLAY=:9999", "WAYLAND_DISPLAY=wayland-none"});

@@ -260,16 +260,27 @@ bool MouseEvent(QueueEntry& entry) {
     return true;
 }
 
+// The wheel turns what lies under the pointer, as desktops do, whichever window has the
+// focus; a window holding the capture takes it as it takes every mouse message. A window that
+// leaves the message to the default procedure passes it on to its parent.
 bool WheelEvent(QueueEntry& entry) {
     const host::Event& e = entry.event;
     SyncModifiers(e, 0);
-    const HWND target = KeyboardTarget();
+    DesktopState& s = State();
+    const HWND top = WindowOfSurface(e.surface);
+    const Window* t = Find(top);
+    if (t != nullptr) {
+        s.cursor = POINT{t->rect.left + e.x, t->rect.top + e.y};
+    }
+    HWND target = s.capture;
+    if (target == nullptr) {
+        if (t == nullptr || (t->style & WS_VISIBLE) == 0 || !IsReallyEnabled(top)) {
+            return false;
+        }
+        target = WindowAtInTop(top, POINT{e.x, e.y});
+    }
     if (target == nullptr || !IsReallyEnabled(target)) {
         return false;
-    }
-    DesktopState& s = State();
-    if (const Window* t = Find(WindowOfSurface(e.surface))) {
-        s.cursor = POINT{t->rect.left + e.x, t->rect.top + e.y};
     }
     const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(MouseKeyFlags()), static_cast<WORD>(static_cast<SHORT>(e.wheelDelta)));
     Finish(entry, target, WM_MOUSEWHEEL, wParam, MAKEPOINTLPARAM(s.cursor.x, s.cursor.y));
