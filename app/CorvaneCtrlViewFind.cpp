@@ -106,8 +106,8 @@ void CCorvaneCtrlView::OnTimer(UINT_PTR timerId) {
 
 void CCorvaneCtrlView::ContinueSearch() {
     // The bytes may have been rebound under the search (it is ended before the document
-    // replaces them; this catches anyone else).
-    if (hexControl.GetData() == nullptr || hexControl.GetDataLength() == 0) {
+    // replaces them; this catches anyone else): it never reads bytes the control let go.
+    if (hexControl.GetData() != search->Data() || hexControl.GetDataLength() != search->Length()) {
         CancelSearch(nullptr);
         return;
     }

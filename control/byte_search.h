@@ -84,6 +84,9 @@ public:
     std::size_t Total() const { return total; }
     const CBytePattern& Pattern() const { return pattern; }
     Direction GetDirection() const { return direction; }
+    // The buffer searched.
+    const std::uint8_t* Data() const { return data; }
+    std::size_t Length() const { return length; }
 
 private:
     struct Segment {

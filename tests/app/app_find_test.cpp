@@ -265,6 +265,19 @@ TEST_F(LongSearchTest, EscStopsTheSearchAndChangesNothing) {
     EXPECT_EQ(Message(), "Search stopped");
 }
 
+TEST_F(LongSearchTest, BytesBoundInTheMeantimeEndTheSearchUnread) {
+    Find({"12 34"});
+    ASSERT_TRUE(View()->IsSearching());
+    std::vector<std::uint8_t> other(64, 0x12);
+    Hex().SetDataPointer(other.data(), static_cast<std::uint32_t>(other.size()), true);
+    ::munmap(mapping, BYTES);  // a search still reading the old bytes would fault now
+    mapping = nullptr;
+    Wait(5);
+    EXPECT_FALSE(View()->IsSearching());
+    EXPECT_FALSE(Hex().HasSelection());
+    Hex().SetDataPointer(nullptr, 0, false);
+}
+
 TEST_F(LongSearchTest, ANewDocumentEndsTheSearchOverTheOldBytes) {
     Find({"12 34"});
     ASSERT_TRUE(View()->IsSearching());
