@@ -218,7 +218,10 @@ void ClearUpdate(Window& w);
 void MarkDirtyBuffer(Window& top, const RECT& bufferRect);
 void PresentAll();
 bool FindPaintWork(HWND filter, MSG& out);  // sends pending WM_NCPAINT, finds a WM_PAINT
-void ResizeSurfaceBuffer(Window& top);
+// The pixels of a top-level window for a size; false, with the old size and pixels kept,
+// when they cannot be had.
+bool ReserveSurfaceBuffer(Window& top, int width, int height);
+bool ResizeSurfaceBuffer(Window& top);  // for the window's own size
 
 // Non-client geometry (nonclient.cpp).
 void RecalcClient(HWND hwnd);  // WM_NCCALCSIZE
