@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libgtk-3-dev
+  libpng-dev libgtk-3-dev libattr1-dev libacl1-dev
   xvfb xauth xdotool
 )
 if [ "${1:-}" = "fuzz" ]; then
