@@ -160,6 +160,9 @@ struct DesktopState {
 
     HWND focus = nullptr;
     HWND active = nullptr;
+    // Whether the program is the one the user works in: set by the first activation, cleared
+    // when the host takes the activation elsewhere (not when the active window merely goes).
+    bool appActive = false;
     HWND capture = nullptr;
     Caret caret;
 
