@@ -78,6 +78,9 @@ void ClearUpdate(Window& w) {
 }
 
 bool ReserveSurfaceBuffer(Window& top, int width, int height) {
+    if (static_cast<long long>(std::max(width, 0)) * std::max(height, 0) > MAX_PICTURE_PIXELS) {
+        return false;
+    }
     if (top.buffer.width != width || top.buffer.height != height) {
         try {
             top.buffer.ResizeUninitialised(width, height);

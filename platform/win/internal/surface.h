@@ -35,6 +35,10 @@ struct UninitialisedAllocator : std::allocator<T> {
     }
 };
 
+// The most pixels a window or bitmap has: 64 M (256 MB), far beyond any screen, yet a bad
+// size cannot exhaust memory.
+inline constexpr long long MAX_PICTURE_PIXELS = 1LL << 26;
+
 // A 32-bit pixel buffer, 0x00RRGGBB per pixel (the host's layout), rows `width` apart.
 struct PixelBuffer {
     int width = 0;
