@@ -286,21 +286,20 @@ bool CFileReplacer::CreateNewFile(mode_t mode, int& failure) {
             return false;
         }
     }
+    output.Reset(CreateNamed(folder, NEW_ROLE, mode, newName, failure));
+    return output.IsOpen();
+}
+
+int CFileReplacer::CreateNamed(int folder, const char* role, mode_t mode, std::string& name, int& failure) {
     for (int attempt = 0; attempt < MAX_NAME_ATTEMPTS; ++attempt) {
-        const std::string name = NextName(NEW_ROLE);
+        name = NextName(role);
         const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            output.Reset(fd);
-            newName = name;
-            return true;
-        }
-        if (errno != EEXIST) {
-            failure = errno;
-            return false;
-        }
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
     }
-    failure = EEXIST;
-    return false;
+    failure = errno;
+    name.clear();
+    return -1;
 }
 
 bool CFileReplacer::BeginReplace(bool exists) {
@@ -330,10 +329,7 @@ bool CFileReplacer::BeginInPlace() {
     // descriptors, or (without /proc) by name, checked to be the same file.
     const std::string self = "/proc/self/fd/" + std::to_string(target.Get());
     output.Reset(::open(self.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    if (!output && errno == ENOENT) {
-        output.Reset(::openat(location.folder.Get(), location.name.c_str(),
-                              O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    }
+    if (!output && errno == ENOENT) output.Reset(OpenNamedForWriting());
     struct stat info {};
     if (!output) {
         done = true;
@@ -355,22 +351,9 @@ bool CFileReplacer::BeginInPlace() {
 bool CFileReplacer::KeepOldBytes(std::uint64_t length) {
     // Beside the file, where it is looked for first; else in the backup folder.
     auto createIn = [this](int folder, const std::string& folderText, int& failure) {
-        for (int attempt = 0; attempt < MAX_NAME_ATTEMPTS; ++attempt) {
-            const std::string name = NextName(OLD_ROLE);
-            const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd >= 0) {
-                backup.Reset(fd);
-                backupName = name;
-                backupPath = (std::filesystem::path(folderText) / name).string();
-                return true;
-            }
-            if (errno != EEXIST) {
-                failure = errno;
-                return false;
-            }
-        }
-        failure = EEXIST;
-        return false;
+        backup.Reset(CreateNamed(folder, OLD_ROLE, 0600, backupName, failure));
+        if (backup) backupPath = (std::filesystem::path(folderText) / backupName).string();
+        return backup.IsOpen();
     };
     int failure = 0;
     if (createIn(location.folder.Get(), location.folderPath, failure)) {
@@ -400,9 +383,13 @@ bool CFileReplacer::KeepOldBytes(std::uint64_t length) {
     return true;
 }
 
+int CFileReplacer::OpenNamedForWriting() const {
+    // Never through a link, never waiting for a pipe's reader, never becoming a terminal's.
+    return ::openat(location.folder.Get(), location.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
 bool CFileReplacer::BeginIntoDevice() {
-    output.Reset(::openat(location.folder.Get(), location.name.c_str(),
-                          O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    output.Reset(OpenNamedForWriting());
     struct stat info {};
     if (!output) {
         done = true;

@@ -116,7 +116,11 @@ private:
     bool BeginReplace(bool targetExists);
     bool BeginInPlace();
     bool BeginIntoDevice();
+    int OpenNamedForWriting() const;  // the target by its name in the folder
     bool CreateNewFile(mode_t mode, int& failure);
+    // A new file under a fresh name of `role` in `folder`, made with O_EXCL so that nothing
+    // already there (a link or not) is ever used; -1 with the reason in `failure`.
+    int CreateNamed(int folder, const char* role, mode_t mode, std::string& name, int& failure);
     bool KeepOldBytes(std::uint64_t length);
     bool PutOldBytesBack();
     bool LinkNewFile();

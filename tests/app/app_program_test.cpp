@@ -69,12 +69,20 @@ protected:
                 const std::string& prefix = "") {
         const fs::path scriptPath = dir / "script.txt";
         std::ofstream(scriptPath) << script;
-        std::string command = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" +
-                              (dir / "config").string() + "' timeout 60 " + prefix + " '" +
-                              CORVANE_BINARY_DIR "/program/corvanectrl' --headless --script '" +
-                              scriptPath.string() + "'";
+        std::vector<std::string> all{"--headless", "--script", scriptPath.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunWithArguments(all, "", prefix);
+    }
+
+    // The program run with exactly these arguments (standard input from `input`, else
+    // nothing), in the test's folder.
+    Outcome RunWithArguments(const std::vector<std::string>& args, const std::string& input = "",
+                             const std::string& prefix = "") {
+        std::string command = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" + (dir / "config").string() +
+                              "' timeout 60 " + prefix + " '" CORVANE_BINARY_DIR "/program/corvanectrl'";
         for (const std::string& a : args) command += " '" + a + "'";
-        command += " 2>'" + (dir / "errors.txt").string() + "'";
+        command += " <'" + (input.empty() ? std::string("/dev/null") : input) + "' 2>'" +
+                   (dir / "errors.txt").string() + "'";
         const int raw = std::system(command.c_str());
         Outcome o;
         o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -385,23 +393,6 @@ TEST_F(ProgramTest, MalformedScriptLineStopsWithItsNumberAndStatusTwo) {
 
 namespace {
 
-// The program run with exactly these arguments (and the script, when there is one, on
-// standard input), in the test's folder.
-Outcome RunWithArguments(const fs::path& dir, const std::vector<std::string>& args, const std::string& input = "") {
-    std::string command = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" + (dir / "config").string() +
-                          "' timeout 60 '" CORVANE_BINARY_DIR "/program/corvanectrl'";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += " <'" + (input.empty() ? std::string("/dev/null") : input) + "' 2>'" + (dir / "errors.txt").string() + "'";
-    const int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream err(dir / "errors.txt");
-    std::stringstream text;
-    text << err.rdbuf();
-    o.errors = text.str();
-    return o;
-}
-
 TEST_F(ProgramTest, CommandLineMistakesPrintTheUsageAndEndWithStatusTwo) {
     Write(dir / "a.bin", {1});
     Write(dir / "b.bin", {2});
@@ -417,7 +408,7 @@ TEST_F(ProgramTest, CommandLineMistakesPrintTheUsageAndEndWithStatusTwo) {
         {{"a.bin", "-q"}, "unknown option \"-q\""},
     };
     for (const Case& c : cases) {
-        const Outcome o = RunWithArguments(dir, c.args);
+        const Outcome o = RunWithArguments(c.args);
         EXPECT_EQ(o.status, 2) << c.reason << ": " << o.errors;
         EXPECT_NE(o.errors.find(c.reason), std::string::npos) << o.errors;
         EXPECT_NE(o.errors.find("Usage: corvanectrl"), std::string::npos) << o.errors;
@@ -429,7 +420,7 @@ TEST_F(ProgramTest, AFileWhoseNameStartsWithADashOpensAfterTheEndOfOptions) {
     auto bytes = Pattern(20);
     Write(dir / "-x.bin", bytes);
     std::ofstream(dir / "edit.txt") << CLICK_FIRST_DIGIT << "\ntype c\nkey ctrl+s\nwait 20\n";
-    const Outcome o = RunWithArguments(dir, {"--headless", "--script", "edit.txt", "--", "-x.bin"});
+    const Outcome o = RunWithArguments({"--headless", "--script", "edit.txt", "--", "-x.bin"});
     ASSERT_EQ(o.status, 0) << o.errors;
     bytes[0] = static_cast<std::uint8_t>(0xC0 | (bytes[0] & 0x0F));
     EXPECT_EQ(Bytes(dir / "-x.bin"), bytes);
@@ -446,11 +437,11 @@ TEST_F(ProgramTest, ScriptsThatCannotBeRightEndWithStatusTwo) {
     }
     fs::create_directories(dir / "folder");
     for (const char* script : {"folder", "/dev/zero"}) {
-        const Outcome o = RunWithArguments(dir, {"--headless", "--script", script});
+        const Outcome o = RunWithArguments({"--headless", "--script", script});
         EXPECT_EQ(o.status, 2) << script << ": " << o.errors;
         EXPECT_NE(o.errors.find("not a regular file"), std::string::npos) << o.errors;
     }
-    const Outcome endless = RunWithArguments(dir, {"--headless", "--script", "-"}, "/dev/zero");
+    const Outcome endless = RunWithArguments({"--headless", "--script", "-"}, "/dev/zero");
     EXPECT_EQ(endless.status, 2) << endless.errors;
     EXPECT_NE(endless.errors.find("longer than"), std::string::npos) << endless.errors;
 }

@@ -25,6 +25,8 @@ namespace robustness {
 namespace {
 
 namespace fs = std::filesystem;
+using afxtest::AclText;
+using afxtest::StatOf;
 
 enum class Saver { Root, Owner, GroupMember };
 
@@ -48,21 +50,6 @@ struct SaveCase {
     std::function<std::string(const Scene&)> check;  // problems found, empty for none
 };
 
-struct stat StatOf(const fs::path& p) {
-    struct stat info {};
-    ::lstat(p.c_str(), &info);
-    return info;
-}
-
-std::string AclText(const fs::path& p) {
-    if (acl_extended_file_nofollow(p.c_str()) != 1) return {};
-    acl_t acl = acl_get_file(p.c_str(), ACL_TYPE_ACCESS);
-    char* text = acl != nullptr ? acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS) : nullptr;
-    std::string result = text != nullptr ? text : "(unreadable)";
-    if (text != nullptr) acl_free(text);
-    if (acl != nullptr) acl_free(acl);
-    return result;
-}
 
 // Whether any file lies anywhere below a folder.
 bool HoldsFiles(const fs::path& folder) {
@@ -261,44 +248,19 @@ TEST_F(SavingTest, EachKindOfFileIsSavedAsWhatItIsOrLeftAlone) {
 // A document reached by a relative path longer than PATH_MAX (a deep folder) is saved: the
 // path is followed one folder at a time.
 TEST_F(SavingTest, AFileBeyondPathMaxIsSaved) {
+    afxtest::DeepFolder deep(scratch.path);
+    ASSERT_TRUE(deep.Made());
+    const std::string relative = deep.AddFile("deep.bin", std::string(original.begin(), original.end()));
     previousFolder = fs::current_path();
     fs::current_path(scratch.path);
-    std::string relative;
-    std::vector<afx::UniqueFd> folders;
-    std::vector<std::string> parts;
-    folders.emplace_back(::open(".", O_PATH | O_DIRECTORY));
-    while (relative.size() <= PATH_MAX) {
-        const std::string part(200, static_cast<char>('a' + parts.size() % 26));
-        ASSERT_EQ(::mkdirat(folders.back().Get(), part.c_str(), 0755), 0);
-        folders.emplace_back(::openat(folders.back().Get(), part.c_str(), O_PATH | O_DIRECTORY));
-        parts.push_back(part);
-        relative += part + "/";
-    }
-    struct Cleanup {
-        std::vector<afx::UniqueFd>& folders;
-        std::vector<std::string>& parts;
-        ~Cleanup() {
-            ::unlinkat(folders.back().Get(), "deep.bin", 0);
-            for (std::size_t i = parts.size(); i-- > 0;) ::unlinkat(folders[i].Get(), parts[i].c_str(), AT_REMOVEDIR);
-        }
-    } cleanup{folders, parts};
-    {
-        const int fd = ::openat(folders.back().Get(), "deep.bin", O_WRONLY | O_CREAT, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, original.data(), original.size()), static_cast<ssize_t>(original.size()));
-        ::close(fd);
-    }
-    ASSERT_TRUE(Start({relative + "deep.bin"})) << LastMessage();
+    ASSERT_TRUE(Start({relative})) << LastMessage();
     TypeIntoControl("cd");
     messages.clear();
     EXPECT_TRUE(Doc()->DoFileSave()) << LastMessage();
     EXPECT_FALSE(Doc()->IsModified());
-    std::uint8_t first = 0;
-    const int fd = ::openat(folders.back().Get(), "deep.bin", O_RDONLY);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(::read(fd, &first, 1), 1);
-    ::close(fd);
-    EXPECT_EQ(first, 0xCD);
+    const std::string saved = deep.Read("deep.bin");
+    ASSERT_EQ(saved.size(), original.size());
+    EXPECT_EQ(static_cast<std::uint8_t>(saved[0]), 0xCD);
 }
 
 }  // namespace

@@ -33,30 +33,14 @@ namespace {
 namespace fs = std::filesystem;
 using afx::CFileReplacer;
 using afx::ReplaceWay;
+using afxtest::AclText;
 using afxtest::ReadFile;
+using afxtest::StatOf;
 using afxtest::WriteFile;
 
 constexpr const char* OLD = "the old content of the file";
 constexpr const char* NEW = "NEW CONTENT";
 
-struct stat StatOf(const fs::path& p) {
-    struct stat info {};
-    ::lstat(p.c_str(), &info);
-    return info;
-}
-
-// The access list of a file in its short numeric text form; empty when it has none beyond
-// its mode bits.
-std::string AclText(const fs::path& p) {
-    if (acl_extended_file_nofollow(p.c_str()) != 1) return {};
-    acl_t acl = acl_get_file(p.c_str(), ACL_TYPE_ACCESS);
-    if (acl == nullptr) return "(unreadable)";
-    char* text = acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS);
-    std::string result = text != nullptr ? text : "";
-    acl_free(text);
-    acl_free(acl);
-    return result;
-}
 
 bool SetAcl(const fs::path& p, const std::string& text) {
     acl_t acl = acl_from_text(text.c_str());
@@ -507,35 +491,10 @@ TEST_F(FileReplacerTest, FilesWithNamesUpToNameMaxAreSaved) {
 }
 
 TEST_F(FileReplacerTest, APathLongerThanPathMaxIsSavedThroughItsFolders) {
-    // Folders of 200-byte names, deeper than PATH_MAX, reached from the working folder.
-    std::string relative;
-    std::vector<afx::UniqueFd> folders;
-    std::vector<std::string> parts;
-    folders.emplace_back(::open(dir.c_str(), O_PATH | O_DIRECTORY));
-    while (relative.size() <= PATH_MAX) {
-        const std::string part(200, static_cast<char>('a' + parts.size() % 26));
-        ASSERT_EQ(::mkdirat(folders.back().Get(), part.c_str(), 0755), 0);
-        folders.emplace_back(::openat(folders.back().Get(), part.c_str(), O_PATH | O_DIRECTORY));
-        parts.push_back(part);
-        relative += part + "/";
-    }
-    const int deepest = folders.back().Get();
-    // Removed by descriptors at the end: the path is too long for anything else.
-    struct Cleanup {
-        std::vector<afx::UniqueFd>& folders;
-        std::vector<std::string>& parts;
-        ~Cleanup() {
-            ::unlinkat(folders.back().Get(), "deep.bin", 0);
-            for (std::size_t i = parts.size(); i-- > 0;) ::unlinkat(folders[i].Get(), parts[i].c_str(), AT_REMOVEDIR);
-        }
-    } cleanup{folders, parts};
-    const int deep = ::openat(deepest, "deep.bin", O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(deep, 0);
-    ASSERT_EQ(::write(deep, OLD, std::strlen(OLD)), static_cast<ssize_t>(std::strlen(OLD)));
-    ::close(deep);
-    const std::string target = relative + "deep.bin";
+    afxtest::DeepFolder deep(dir);
+    ASSERT_TRUE(deep.Made());
+    const std::string target = deep.AddFile("deep.bin", OLD);
     ASSERT_GT(target.size(), static_cast<std::size_t>(PATH_MAX));
-
     const fs::path previous = fs::current_path();
     fs::current_path(dir);
     const Outcome o = Replace(target);
@@ -544,10 +503,7 @@ TEST_F(FileReplacerTest, APathLongerThanPathMaxIsSavedThroughItsFolders) {
     ASSERT_TRUE(o.ok) << o.error;
     EXPECT_TRUE(identity.exists);
     EXPECT_EQ(identity.size, std::strlen(NEW));
-    afx::UniqueFd back(::openat(deepest, "deep.bin", O_RDONLY));
-    char bytes[64] = {};
-    EXPECT_EQ(::read(back.Get(), bytes, sizeof bytes), static_cast<ssize_t>(std::strlen(NEW)));
-    EXPECT_STREQ(bytes, NEW);
+    EXPECT_EQ(deep.Read("deep.bin"), NEW);
 }
 
 // --- Failures ---------------------------------------------------------------------------------

@@ -2,11 +2,17 @@
 // user extended attributes and access control lists when one is at hand (the system's
 // temporary folder may be a tmpfs without them; the build folder is tried next). Tests that
 // need them check AttributesWork() and fail, never skip, when no such folder was found.
+// Also what such tests look at: a file's status and its access list.
 #pragma once
 
+#include <acl/libacl.h>
 #include <sys/acl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include <fcntl.h>
+#include <limits.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +21,26 @@
 #include <vector>
 
 namespace afxtest {
+
+// The status of a path itself (a link, not what it points to); zeros when there is nothing.
+inline struct stat StatOf(const std::filesystem::path& p) {
+    struct stat info {};
+    ::lstat(p.c_str(), &info);
+    return info;
+}
+
+// The access list of a file in its short numeric text form; empty when it has none beyond
+// its mode bits.
+inline std::string AclText(const std::filesystem::path& p) {
+    if (acl_extended_file_nofollow(p.c_str()) != 1) return {};
+    acl_t acl = acl_get_file(p.c_str(), ACL_TYPE_ACCESS);
+    if (acl == nullptr) return "(unreadable)";
+    char* text = acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS);
+    std::string result = text != nullptr ? text : "(unreadable)";
+    if (text != nullptr) acl_free(text);
+    acl_free(acl);
+    return result;
+}
 
 class ScratchFolder {
 public:
@@ -79,6 +105,60 @@ private:
 
     bool attributes = false;
     std::string problem;
+};
+
+// Folders of 200-byte names inside `base`, nested until the path from `base` to a file in
+// the deepest one passes PATH_MAX. Made and removed through descriptors, as nothing else can
+// reach them.
+class DeepFolder {
+public:
+    explicit DeepFolder(const std::filesystem::path& base) {
+        folders.push_back(::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        while (relative.size() <= PATH_MAX && folders.back() >= 0) {
+            const std::string part(200, static_cast<char>('a' + parts.size() % 26));
+            if (::mkdirat(folders.back(), part.c_str(), 0755) != 0) break;
+            folders.push_back(::openat(folders.back(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            parts.push_back(part);
+            relative += part + "/";
+        }
+    }
+    ~DeepFolder() {
+        for (const std::string& name : files) ::unlinkat(Deepest(), name.c_str(), 0);
+        for (std::size_t i = parts.size(); i-- > 0;) ::unlinkat(folders[i], parts[i].c_str(), AT_REMOVEDIR);
+        for (const int fd : folders) {
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    DeepFolder(const DeepFolder&) = delete;
+    DeepFolder& operator=(const DeepFolder&) = delete;
+
+    bool Made() const { return relative.size() > PATH_MAX && folders.back() >= 0; }
+    int Deepest() const { return folders.back(); }
+    // Puts a file with `bytes` in the deepest folder; its path relative to `base`.
+    std::string AddFile(const std::string& name, const std::string& bytes) {
+        const int fd = ::openat(Deepest(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            files.push_back(name);
+            if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) files.back() += "?";
+            ::close(fd);
+        }
+        return relative + name;
+    }
+    // What a file in the deepest folder holds.
+    std::string Read(const std::string& name) const {
+        std::string bytes;
+        const int fd = ::openat(Deepest(), name.c_str(), O_RDONLY | O_CLOEXEC);
+        char chunk[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
+        if (fd >= 0) ::close(fd);
+        return bytes;
+    }
+
+private:
+    std::vector<int> folders;
+    std::vector<std::string> parts;
+    std::vector<std::string> files;
+    std::string relative;
 };
 
 }  // namespace afxtest
