@@ -308,7 +308,10 @@ bool CDocument::MayOverwrite(LPCSTR pathName, afx::FileIdentity& expected) {
     if (now != diskIdentity) {
         const std::string question = m_strPathName.str() +
                                      " has been changed on disk since it was opened. Overwrite it with this document?";
-        if (afx::ShowMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
+        askingAboutDisk = true;
+        const int answer = afx::ShowMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION);
+        askingAboutDisk = false;
+        if (answer != IDYES) return false;
     }
     expected = now;
     return true;

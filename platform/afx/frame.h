@@ -63,6 +63,7 @@ public:
     // disk once the activation is over (WM_CHECKDISKCHANGES).
     afx_msg void OnActivateApp(BOOL active, DWORD threadId);
     afx_msg LRESULT OnCheckDiskChanges(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnEnableFrame(WPARAM enable, LPARAM lParam);
     afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
     afx_msg void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
     afx_msg LRESULT OnExitMenuLoop(WPARAM wParam, LPARAM lParam);
@@ -89,6 +90,7 @@ private:
     DWORD frameStyle = 0;
     bool destroying = false;
     bool inMenu = false;
+    bool diskCheckPending = false;  // asked for while a modal window was up
 
 public:
     // True from WM_DESTROY on: the window is going and must not be destroyed again.

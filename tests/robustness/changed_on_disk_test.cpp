@@ -200,6 +200,34 @@ TEST_F(ChangedOnDiskTest, ComingBackToAChangedFileOffersToReloadIt) {
     EXPECT_EQ(apptest::ReadFile(file), theirs);
 }
 
+// Coming back while a question is up (here the one about overwriting): the offer to reload
+// waits until that question is answered, instead of coming on top of it.
+TEST_F(ChangedOnDiskTest, TheReloadOfferWaitsForAQuestionThatIsUp) {
+    std::vector<bool> frameEnabled;
+    hook.emplace([this, &frameEnabled](const std::string& text, UINT type) {
+        messages.push_back(text);
+        frameEnabled.push_back(::IsWindowEnabled(Frame()->m_hWnd) != FALSE);
+        afx::ScopedMessageBoxHook screen(nullptr);
+        return afx::ShowMessageBox(text, type);
+    });
+    TypeIntoControl("f6");
+    ChangeOnDisk(theirs);
+    const host::SurfaceId main = host.ActiveSurface();
+    PlayWhenIdle({[&] { host.FocusSurface(host.ActiveSurface(), false); },
+                  [&] { host.FocusSurface(host.ActiveSurface(), true); },
+                  [&] { PressKey('N'); },
+                  [&] { PressKey('N'); }});
+    Command(ID_FILE_SAVE);
+    StopPlaying();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], path + OVERWRITE_QUESTION);
+    EXPECT_EQ(messages[1], path + RELOAD_QUESTION + "\nThe unsaved changes in this document would be lost.");
+    EXPECT_EQ(frameEnabled, (std::vector<bool>{true, true}));
+    EXPECT_EQ(host.ActiveSurface(), main);
+    EXPECT_EQ(Doc()->buffer[0], 0xF6);
+    EXPECT_EQ(apptest::ReadFile(file), theirs);
+}
+
 TEST_F(ChangedOnDiskTest, ANewDocumentOrAVanishedFileIsNotOfferedForReloading) {
     Answer({});
     fs::remove(file);
