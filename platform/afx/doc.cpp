@@ -366,12 +366,16 @@ bool CDocument::StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, 
     }
     if (saved) {
         savedIdentity = replacer.Committed();
+        if (!replacer.Warning().empty()) {
+            afx::ShowMessageBox("\"" + std::string(pathName) + "\" was saved, but not quite safely.\n" + replacer.Warning(),
+                                MB_OK | MB_ICONEXCLAMATION);
+        }
         return true;
     }
     // The replacer's reason is the system's; the file exception would only repeat the name.
     if (!replacer.Error().empty()) reason = replacer.Error();
+    failedSaveChangedFile = replacer.TargetTouched();
     if (!replacer.OldContentKeptAt().empty()) {
-        failedSaveChangedFile = true;
         reason += "\nThe file may now be incomplete. Its old content is kept in \"" + replacer.OldContentKeptAt() + "\".";
     }
     return false;

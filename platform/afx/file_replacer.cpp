@@ -473,13 +473,17 @@ bool CFileReplacer::CommitReplace(std::uint64_t length) {
             return FailErrno("");
     }
     newName.clear();
+    targetTouched = true;
     if (!NamesFile(folder, location.name, output.Get())) {
         return Fail("Another program replaced the file while it was being saved.", EAGAIN);
     }
     committed = IdentityOfDescriptor(output.Get());
-    // The rename itself reaches the disk with the folder.
-    if (location.folderReadable && ::fsync(folder) != 0 && errno != EINVAL && errno != EROFS)
-        return FailErrno("The folder could not be written to disk");
+    // The rename itself reaches the disk with the folder. The new content is in place either
+    // way; what could not be made sure of is said.
+    if (location.folderReadable && ::fsync(folder) != 0 && errno != EINVAL && errno != EROFS) {
+        warning = std::string("The file's folder could not be written to disk (") + Reason(errno) +
+                  "); should the system stop now, the old file may come back.";
+    }
     return true;
 }
 
@@ -538,6 +542,7 @@ void CFileReplacer::Abandon() {
             RemoveBackup();
         } else {
             keptAt = backupPath;
+            targetTouched = true;
         }
         break;
     case ReplaceWay::IntoDevice:

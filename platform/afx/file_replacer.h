@@ -105,6 +105,12 @@ public:
     // Set only when an in-place write failed and the old content could not be put back: the
     // file where it is kept.
     const std::string& OldContentKeptAt() const { return keptAt; }
+    // Whether the target is no longer as it was although the replacement failed (another
+    // program replaced it right after the rename, or an in-place write could not be undone).
+    bool TargetTouched() const { return targetTouched; }
+    // After a successful commit: what could not be made sure of (the folder not synced);
+    // empty when all went well.
+    const std::string& Warning() const { return warning; }
     // The file now at the target's name, once committed.
     const FileIdentity& Committed() const { return committed; }
 
@@ -155,6 +161,8 @@ private:
     std::string error;
     int errorNumber = 0;
     std::string keptAt;
+    bool targetTouched = false;
+    std::string warning;
     FileIdentity committed;
 };
 
