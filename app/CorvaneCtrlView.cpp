@@ -32,6 +32,10 @@ void CCorvaneCtrlView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
         BindDocument();
         return;
     }
+    if (hint == CCorvaneCtrlDoc::HINT_SAVED) {
+        hexControl.MarkSaved();
+        return;
+    }
     CCorvaneBaseView::OnUpdate(sender, hint, hintObject);
 }
 
@@ -46,6 +50,6 @@ void CCorvaneCtrlView::BindDocument() {
 
 void CCorvaneCtrlView::OnControlChange() {
     if (CCorvaneCtrlDoc* doc = GetDocument()) {
-        doc->SetModifiedFlag(TRUE);
+        doc->SetModifiedFlag(hexControl.IsAtSavedState() ? FALSE : TRUE);
     }
 }

@@ -1,6 +1,7 @@
 // CCorvaneCtrlView: the application's view of a CCorvaneCtrlDoc. Gives the control its
-// initial presentation, binds the document's bytes to it in place, and marks the document
-// modified whenever the control reports an edit.
+// initial presentation, binds the document's bytes to it in place, and keeps the document's
+// modified flag with the control's undo history: an edit sets it, undoing back to the saved
+// bytes clears it.
 #pragma once
 
 #include "app/CorvaneCtrlDoc.h"
@@ -19,7 +20,8 @@ public:
     void OnInitialUpdate() override;
 
 protected:
-    // Rebinds the control at once when the document replaced its bytes.
+    // Rebinds the control at once when the document replaced its bytes; marks the control's
+    // history saved when the document's bytes are the ones on disk.
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
 
     afx_msg void OnControlChange();

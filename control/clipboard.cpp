@@ -1,6 +1,7 @@
 // CCorvaneBase: Copy (raw "BinaryData" and a plain-text hex dump), Paste (only "BinaryData",
-// overwriting in place up to the end of the data), Select all, the Ctrl+A/C/V shortcuts and
-// the Copy/Paste context menu with its customisation hook.
+// overwriting in place up to the end of the data), Select all, the control's own shortcuts
+// (Ctrl+A/C/V, and Ctrl+Z/Y/Shift+Z for undo and redo), the enabled states of these commands
+// in a menu, and the Copy/Paste context menu with its customisation hook.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -172,9 +173,11 @@ void CCorvaneBase::CmdPaste() {
         return;
     }
 
+    KeepForUndo(corvane::EditKind::Paste, target, n);
     std::memcpy(data + target, lock.Bytes() + COUNT_FIELD_SIZE, n);
     SelectRange(target, target + n - 1, true, false);
     PlaceCaret(target + n - 1, false);
+    history.SetPlaceAfter(CurrentPlace());
     InvalidateAll();
     SendNotification(EN_CHANGE);
 }
@@ -198,12 +201,41 @@ BOOL CCorvaneBase::PreTranslateMessage(MSG* msg) {
         case 'V':
             CmdPaste();
             return TRUE;
+        case 'Y':
+            CmdRedo();
+            return TRUE;
+        case 'Z':
+            if (::GetKeyState(VK_SHIFT) < 0) {
+                CmdRedo();
+            } else {
+                CmdUndo();
+            }
+            return TRUE;
         default:
             break;
         }
     }
     return CWnd::PreTranslateMessage(msg);
 }
+
+bool CCorvaneBase::ClipboardOffersBinaryData() const {
+    COleDataObject clipboard;
+    if (!clipboard.AttachClipboard()) {
+        return false;
+    }
+    const bool offered = clipboard.IsDataAvailable(binaryClipboardFormat) != FALSE;
+    clipboard.Release();
+    return offered;
+}
+
+// The states of the context menu's items, for the same commands in any other menu.
+void CCorvaneBase::OnUpdateCopy(CCmdUI* cmdUI) { cmdUI->Enable(HasSelection()); }
+
+void CCorvaneBase::OnUpdatePaste(CCmdUI* cmdUI) {
+    cmdUI->Enable(!readOnly && ClipboardOffersBinaryData());
+}
+
+void CCorvaneBase::OnUpdateSelectAll(CCmdUI* cmdUI) { cmdUI->Enable(dataLength > 0); }
 
 void CCorvaneBase::OnContextMenu(CWnd* /*wnd*/, CPoint screenPoint) {
     CPoint menuPoint = screenPoint;
@@ -232,14 +264,7 @@ void CCorvaneBase::OnContextMenu(CWnd* /*wnd*/, CPoint screenPoint) {
         return;
     }
     menu.AppendMenu(MF_STRING | (HasSelection() ? 0 : GRAYED_ITEM), ID_EDIT_COPY, copyLabel);
-    bool canPaste = false;
-    {
-        COleDataObject clipboard;
-        if (clipboard.AttachClipboard()) {
-            canPaste = clipboard.IsDataAvailable(binaryClipboardFormat);
-            clipboard.Release();
-        }
-    }
+    const bool canPaste = ClipboardOffersBinaryData();
     menu.AppendMenu(MF_STRING | (canPaste && !readOnly ? 0 : GRAYED_ITEM), ID_EDIT_PASTE,
                     pasteLabel);
     CustomizeContextMenu(&menu);

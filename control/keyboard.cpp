@@ -150,7 +150,10 @@ bool CCorvaneBase::EnterHexDigit(std::uint16_t character) {
         return false;
     }
 
+    KeepForUndo(corvane::EditKind::Typing, caretAddress, 1);
     std::uint8_t& byte = data[caretAddress];
+    // The caret moves by the typing itself: the run of digits goes on.
+    typingDigit = true;
     if (caretOnHighNibble) {
         byte = static_cast<std::uint8_t>((byte & 0x0F) | (value << 4));
         MoveCaretBy(0, false);
@@ -158,6 +161,8 @@ bool CCorvaneBase::EnterHexDigit(std::uint16_t character) {
         byte = static_cast<std::uint8_t>((byte & 0xF0) | value);
         MoveCaretBy(1, true);
     }
+    typingDigit = false;
+    history.SetPlaceAfter(CurrentPlace());
     InvalidateAll();
     SendNotification(EN_CHANGE);
     return true;

@@ -34,6 +34,7 @@ void CCorvaneBase::OnLButtonDown(UINT /*flags*/, CPoint point) {
     if (data == nullptr) {
         return;
     }
+    history.EndTyping();  // also a click on the nibble the caret stands on
     const std::uint32_t address = PlaceCaretAtPoint(point);
 
     // A rectangle of exactly the system's drag size around the press point; an odd size

@@ -99,6 +99,7 @@ void CCorvaneBase::SetDataCopy(const std::uint8_t* bytes, std::uint32_t length, 
         ownsData = false;
     }
 
+    history.Clear();
     layoutDirty = true;
     if (redraw) {
         InvalidateAll();
@@ -117,6 +118,7 @@ void CCorvaneBase::SetDataPointer(std::uint8_t* bytes, std::uint32_t length, boo
     dataLength = bytes != nullptr ? length : 0;
     ownsData = false;
 
+    history.Clear();
     layoutDirty = true;
     if (redraw) {
         InvalidateAll();
@@ -208,6 +210,11 @@ void CCorvaneBase::SelectRange(std::uint32_t begin, std::uint32_t end, bool scro
 void CCorvaneBase::HighlightRange(std::uint32_t begin, std::uint32_t end, bool scrollIntoView,
                                   bool redraw) {
     StoreRange(highlightBegin, highlightEnd, begin, end, scrollIntoView, redraw);
+}
+
+void CCorvaneBase::GetRowWidth(std::uint32_t& rowBytes, bool& automatic) const {
+    rowBytes = requestedBytesPerRow;
+    automatic = autoBytesPerRow;
 }
 
 bool CCorvaneBase::HasSelection() const {

@@ -32,10 +32,12 @@ std::vector<win::MenuResource> Menus() {
         Popup("&Edit",
               {
                   Command("&Undo\tCtrl+Z", ID_EDIT_UNDO),
+                  Command("&Redo\tCtrl+Y", ID_EDIT_REDO),
                   Separator(),
                   Command("Cu&t\tCtrl+X", ID_EDIT_CUT),
                   Command("&Copy\tCtrl+C", ID_EDIT_COPY),
                   Command("&Paste\tCtrl+V", ID_EDIT_PASTE),
+                  Command("Select &All\tCtrl+A", ID_EDIT_SELECT_ALL),
               }),
         Popup("&View",
               {

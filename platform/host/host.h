@@ -53,6 +53,11 @@ struct SurfaceParams {
     // What the desktop shows for the window (title bar, task list), in each size it has;
     // empty for none. A host may ignore it.
     std::vector<IconImage> icon;
+    // What the window manager lets the user do to a framed surface: resize it by its border,
+    // minimize it, maximize it. A surface that cannot be resized keeps the size it is given.
+    bool resizable = true;
+    bool minimizeBox = true;
+    bool maximizeBox = true;
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -83,6 +88,8 @@ struct Event {
         Resized,      // width, height: the host changed the surface's size
         Moved,        // x, y: the surface's new screen position
         CloseRequest, // the user asked to close the surface (title bar, window manager)
+        Destroyed,    // the surface was destroyed from outside the program (another client,
+                      // the display): it shows nothing any more and takes no input
         Quit,         // the host is going away: end the program
     };
     Type type = Type::Quit;

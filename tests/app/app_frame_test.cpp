@@ -18,7 +18,9 @@ constexpr int TEXT_INSET = 5;
 constexpr int GLYPH_WIDTH = 8;
 constexpr int COLUMN_GAP = 5;
 
-TEST_F(AppTest, StartsWithTheMenuMarksOfTheResource) {
+// The menu resource keeps the marks it stores; what the open menu shows comes from the update
+// handlers (EditingTest.TheViewMenusMarksShowTheControlsSettings).
+TEST_F(AppTest, TheMenuResourceKeepsItsStoredMarks) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Checked(ID_VIEW_SHOW_ADDRESS));
     EXPECT_TRUE(Checked(ID_VIEW_SHOW_ASCII));

@@ -389,6 +389,112 @@ TEST_F(ProgramTest, MalformedScriptLineStopsWithItsNumberAndStatusTwo) {
     EXPECT_NE(o.errors.find("line 2"), std::string::npos) << o.errors;
 }
 
+// --- Editing with the keyboard alone, undo and redo, true addresses, the wheel ---
+
+// No click is needed: typed digits reach the data from the first line on, and again after
+// File Open, a dialog and a menu.
+TEST_F(ProgramTest, KeyboardOnlyEditingWorksFromTheFirstLine) {
+    Write(dir / "first.bin", {0x01, 0x02, 0x03});
+    Write(dir / "second.bin", {0x04, 0x05, 0x06});
+    const Outcome o = Run(
+        "type ab\nkey ctrl+s\n"
+        "file second.bin\nkey ctrl+o\nwait 20\ntype cd\nkey ctrl+s\n"
+        "key alt+h RETURN\nwait 20\nkey RETURN\nwait 20\ntype e\n"
+        "key alt+e ESCAPE ESCAPE\ntype f\nkey ctrl+s\nwait 20\n",
+        {"first.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(Bytes(dir / "first.bin"), (std::vector<std::uint8_t>{0xAB, 0x02, 0x03}));
+    EXPECT_EQ(Bytes(dir / "second.bin"), (std::vector<std::uint8_t>{0xCD, 0xEF, 0x06}));
+}
+
+TEST_F(ProgramTest, UndoAndRedoByKeysAndByTheEditMenu) {
+    Write(dir / "undo.bin", {0x01, 0x02, 0x03, 0x04});
+    // "abcd" is one change, the "9" after a caret move another. Ctrl+Z takes the 9 back,
+    // Edit > Undo (the menu's first item) the run, Edit > Redo (its second) the run again.
+    const Outcome o = Run(
+        "type abcd\nkey RIGHT\ntype 9\nkey ctrl+z\nkey alt+e RETURN\nwait 20\n"
+        "file undone.bin\ncommand 57604\nwait 20\n"
+        "key alt+e DOWN RETURN\nwait 20\nfile redone.bin\ncommand 57604\nwait 20\n"
+        "key ctrl+y\nfile again.bin\ncommand 57604\nwait 20\n",
+        {"undo.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(Bytes(dir / "undone.bin"), (std::vector<std::uint8_t>{0x01, 0x02, 0x03, 0x04}));
+    EXPECT_EQ(Bytes(dir / "redone.bin"), (std::vector<std::uint8_t>{0xAB, 0xCD, 0x03, 0x04}));
+    // Ctrl+Y then made the 9 again.
+    EXPECT_EQ(Bytes(dir / "again.bin"), (std::vector<std::uint8_t>{0xAB, 0xCD, 0x09, 0x04}));
+    EXPECT_EQ(Bytes(dir / "undo.bin"), (std::vector<std::uint8_t>{0x01, 0x02, 0x03, 0x04}));
+}
+
+// Undoing back to the bytes on disk leaves nothing to save: closing does not ask.
+TEST_F(ProgramTest, UndoingBackToTheSavedBytesLeavesNothingToSave) {
+    Write(dir / "clean.bin", {0x10, 0x20});
+    const Outcome o = Run("type 77\nkey ctrl+z\nclose\nwait 20\n", {"clean.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(o.errors.find("Save changes"), std::string::npos) << o.errors;
+    EXPECT_EQ(Bytes(dir / "clean.bin"), (std::vector<std::uint8_t>{0x10, 0x20}));
+    // Without the undo the question comes (and No keeps the file).
+    const Outcome asked = Run("type 77\nclose\nwait 20\nkey n\nwait 20\n", {"clean.bin"});
+    ASSERT_EQ(asked.status, 0) << asked.errors;
+    EXPECT_NE(asked.errors.find("Save changes"), std::string::npos) << asked.errors;
+    EXPECT_EQ(Bytes(dir / "clean.bin"), (std::vector<std::uint8_t>{0x10, 0x20}));
+}
+
+// The widest stretch of the address column's colour on any pixel row of the text.
+int AddressColumnWidth(const host::Image& image) {
+    int widest = 0;
+    for (int y = 0; y < image.height; ++y) {
+        int left = -1, right = -1;
+        for (int x = 0; x < image.width; ++x) {
+            if (image.At(x, y) != ADDRESS_BACK) continue;
+            if (left < 0) left = x;
+            right = x;
+        }
+        if (left >= 0) widest = std::max(widest, right - left + 1);
+    }
+    return widest;
+}
+
+TEST_F(ProgramTest, AddressesAreAsWideAsTheFileNeeds) {
+    Write(dir / "small.bin", Pattern(0x10000));  // last address FFFF: 4 digits
+    Write(dir / "large.bin", Pattern(0x20000));  // last address 1FFFF: 5 digits
+    const Outcome o = Run(
+        "key ctrl+END\nwait 20\nsnapshot small.png\nfile large.bin\nkey ctrl+o\nwait 20\n"
+        "key ctrl+END\nwait 20\nsnapshot large.png\n",
+        {"small.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    const auto small = host::ReadPng((dir / "small.png").string());
+    const auto large = host::ReadPng((dir / "large.png").string());
+    ASSERT_TRUE(small && large);
+    EXPECT_EQ(AddressColumnWidth(*small), 4 * GLYPH_WIDTH);
+    EXPECT_EQ(AddressColumnWidth(*large), 5 * GLYPH_WIDTH);
+}
+
+// The built-in text at 16 bytes a row: a click on the "i" of "is" (byte 5) in the character
+// column, then a digit, changes byte 5 and no other.
+TEST_F(ProgramTest, AClickOnACharacterEditsThatByte) {
+    // Surface x of a character cell: 2 (view edge) + 5 (inset) + 37 (address column) +
+    // 381 (hex column) + 8 per byte.
+    const Outcome o = Run("command 32780\nwait 20\nclick 468 34\ntype 7\nfile saved.bin\nkey ctrl+s\nwait 20\n");
+    ASSERT_EQ(o.status, 0) << o.errors;
+    std::vector<std::uint8_t> expected = BuiltIn();
+    expected[5] = 0x79;
+    EXPECT_EQ(Bytes(dir / "saved.bin"), expected);
+}
+
+// The wheel over the data scrolls it; over the status bar, nothing.
+TEST_F(ProgramTest, TheWheelScrollsWhatIsUnderThePointer) {
+    Write(dir / "rows.bin", std::vector<std::uint8_t>(4096, 0));
+    const Outcome o = Run(
+        "command 32780\nwait 20\nwheel -240 200 100\nwheel -360 200 470\nwait 20\n" +
+            std::string(CLICK_FIRST_DIGIT) + "\ntype ff\nkey ctrl+s\nwait 20\n",
+        {"--size", "640x480", "rows.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    const std::vector<std::uint8_t> saved = Bytes(dir / "rows.bin");
+    ASSERT_EQ(saved.size(), 4096u);
+    EXPECT_EQ(saved[2 * 16], 0xFF);  // two rows scrolled: the top row starts at byte 32
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), 0xFF), 1);
+}
+
 }  // namespace
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/afx/ids.h"
 #include "platform/afx/prompt.h"
 #include "platform/afx/menu.h"
+#include "tests/control/binary_block.h"
 #include "tests/control/control_probe.h"
 #include "tests/control/dump_examples.h"
 
@@ -20,13 +21,6 @@ namespace {
 
 constexpr std::uint32_t NO = CCorvaneBase::NO_ADDRESS;
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Block(std::uint32_t count, const Bytes& payload) {
-    Bytes block(4 + payload.size());
-    for (int i = 0; i < 4; ++i) block[i] = static_cast<std::uint8_t>(count >> (8 * i));
-    std::copy(payload.begin(), payload.end(), block.begin() + 4);
-    return block;
-}
 
 class ClipboardTest : public ControlTest {
 protected:

@@ -23,14 +23,6 @@ protected:
     }
 
     void Caret(std::uint32_t address, bool high) { control->PlaceCaret(address, high); }
-    void ExpectCaret(std::uint32_t address, bool high) {
-        EXPECT_EQ(control->caretAddress, address);
-        EXPECT_EQ(control->caretOnHighNibble, high);
-    }
-    void ExpectSelection(std::uint32_t begin, std::uint32_t end) {
-        EXPECT_EQ(control->selectionBegin, begin);
-        EXPECT_EQ(control->selectionEnd, end);
-    }
     static host::KeyModifiers Shift() {
         host::KeyModifiers m;
         m.shift = true;

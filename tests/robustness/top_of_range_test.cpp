@@ -127,9 +127,17 @@ TEST_F(TopOfRangeTest, AClickOnTheLastCellHitsTheLastByte) {
     EXPECT_EQ(control->caretAddress, LAST);
     EXPECT_FALSE(control->caretOnHighNibble);
     // Right of the last byte and below the last row, past the end of the data: the last byte.
-    host.Click(x + 40, control->textRect.bottom - 1, host::MouseButton::Left, win::SurfaceOf(parent));
+    host.Click(x + 2 * static_cast<int>(control->charWidth), control->textRect.bottom - 1,
+               host::MouseButton::Left, win::SurfaceOf(parent));
     Pump();
     EXPECT_EQ(control->caretAddress, LAST);
+    // The last byte's character: the last byte, high nibble first.
+    const int character = control->textRect.left + control->asciiColumnX - static_cast<int>(control->scrollX) +
+                          static_cast<int>(14 * control->charWidth) + 1;
+    host.Click(character, y, host::MouseButton::Left, win::SurfaceOf(parent));
+    Pump();
+    EXPECT_EQ(control->caretAddress, LAST);
+    EXPECT_TRUE(control->caretOnHighNibble);
 }
 
 TEST_F(TopOfRangeTest, DigitsTypedOnTheLastByteWriteOnlyIt) {

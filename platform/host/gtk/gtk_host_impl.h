@@ -34,8 +34,11 @@ struct GtkSurface {
     GtkHost* host = nullptr;
     SurfaceId id = NO_SURFACE;
     SurfaceKind kind = SurfaceKind::Normal;
-    GtkWidget* window = nullptr;  // owned: destroyed with the surface
+    GtkWidget* window = nullptr;  // owned: destroyed with the surface; null once destroyed
+                                  // from outside
     GtkWidget* area = nullptr;    // the drawing area inside `window`
+    bool fixedSize = false;       // the user cannot resize it: it keeps its content's size
+    GdkWMFunction functions = GDK_FUNC_ALL;  // what the window manager may offer on its frame
     Rect rect;                    // screen rectangle as last set or reported
     bool visible = false;
     bool wantFocus = false;       // give the keyboard focus once the window is mapped
@@ -109,6 +112,11 @@ private:
     std::vector<ClipboardItem> offer_;
     std::map<CursorShape, CursorPtr> cursors_;
 };
+
+// Another client may destroy one of our windows at any time, and GDK may still make requests
+// on it until it reads the news: the X server's complaints about windows GDK knows are let
+// pass, every other error goes to GDK's own handler as before (gtk_x11.cpp).
+void ExpectErrorsOfDestroyedWindows(GdkDisplay* display);
 
 // Signal wiring of one surface's window and drawing area (gtk_input.cpp).
 void ConnectInput(GtkSurface& s);

@@ -345,6 +345,18 @@ void HeadlessHost::Wheel(int delta, int x, int y, SurfaceId surface) {
 
 void HeadlessHost::RequestClose(SurfaceId surface) { events_.push_back(Pending{Make(Event::Type::CloseRequest, surface)}); }
 
+void HeadlessHost::DestroyFromOutside(SurfaceId surface) {
+    const SurfaceId id = Resolve(surface);
+    const auto it = surfaces_.find(id);
+    if (it == surfaces_.end()) {
+        return;
+    }
+    // Gone from the screen at once; the record stays until the window system lets it go.
+    it->second.visible = false;
+    std::erase(stack_, id);
+    events_.push_back(Pending{Make(Event::Type::Destroyed, id)});
+}
+
 void HeadlessHost::ResizeBy(int width, int height, SurfaceId surface) {
     Event e = Make(Event::Type::Resized, surface);
     e.width = width;

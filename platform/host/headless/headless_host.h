@@ -73,6 +73,9 @@ public:
     void Drag(int x0, int y0, int x1, int y1, int steps = 4, SurfaceId surface = NO_SURFACE);
     void Wheel(int delta, int x, int y, SurfaceId surface = NO_SURFACE);
     void RequestClose(SurfaceId surface = NO_SURFACE);
+    // Another program destroys the surface's window: it leaves the screen, and the window
+    // system hears of it as from a display.
+    void DestroyFromOutside(SurfaceId surface = NO_SURFACE);
     void ResizeBy(int width, int height, SurfaceId surface = NO_SURFACE);  // as the user would
     void FocusSurface(SurfaceId surface, bool in);
     void RequestQuit();

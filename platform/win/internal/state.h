@@ -157,6 +157,7 @@ struct DesktopState {
     HCURSOR cursorShape = nullptr;
     ClickMemory lastClick;
     bool altAlone = false;  // Alt is down and no other key was pressed since
+    host::KeyModifiers f10Press;  // Shift and Control as F10 last went down
 
     HWND focus = nullptr;
     HWND active = nullptr;

@@ -216,7 +216,7 @@ TEST_F(CoreTest, ShiftF10AndTheMenuKeyAskForTheContextMenuAtMinusOne) {
     EXPECT_EQ(rec.Count(child, WM_SYSKEYDOWN), 1);
 }
 
-TEST_F(CoreTest, WheelGoesToTheFocusWindow) {
+TEST_F(CoreTest, WheelGoesToTheWindowUnderThePointerNotToTheFocus) {
     const HWND top = MakeTop(200, 100);
     const HWND a = MakeChild(top, 1, RECT{0, 0, 50, 50});
     const HWND b = MakeChild(top, 2, RECT{100, 0, 150, 50});
@@ -226,11 +226,71 @@ TEST_F(CoreTest, WheelGoesToTheFocusWindow) {
         if (m == WM_MOUSEWHEEL) { r = 0; return true; }
         return false;
     };
-    host.Wheel(-120, 10, 10);
+    host.Wheel(-120, 10, 20);
+    host.Wheel(240, 120, 10);
     win::PumpPending();
+    ASSERT_EQ(rec.Count(a, WM_MOUSEWHEEL), 1);
+    const coretest::Received* overA = rec.Last(a, WM_MOUSEWHEEL);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(overA->wParam), -120);
+    // The point is in screen coordinates, as for every wheel message.
+    POINT screen{10, 20};
+    ClientToScreen(top, &screen);
+    EXPECT_EQ(GET_X_LPARAM(overA->lParam), screen.x);
+    EXPECT_EQ(GET_Y_LPARAM(overA->lParam), screen.y);
     ASSERT_EQ(rec.Count(b, WM_MOUSEWHEEL), 1);
-    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(rec.Last(b, WM_MOUSEWHEEL)->wParam), -120);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(rec.Last(b, WM_MOUSEWHEEL)->wParam), 240);
+    EXPECT_EQ(GetFocus(), b);
+}
+
+// A window that leaves the wheel to the default procedure passes it to its parent, and so on
+// up; the first one that handles it ends the climb.
+TEST_F(CoreTest, AnUnhandledWheelClimbsToTheParents) {
+    const HWND top = MakeTop(200, 100);
+    const HWND outer = MakeChild(top, 1, RECT{0, 0, 100, 80});
+    const HWND inner = MakeChild(outer, 2, RECT{10, 10, 60, 60});
+    rec.log.clear();
+    HWND handles = top;
+    rec.handler = [&](HWND hwnd, UINT m, WPARAM, LPARAM, LRESULT& r) {
+        if (m == WM_MOUSEWHEEL && hwnd == handles) { r = 1; return true; }
+        return false;
+    };
+    host.Wheel(120, 20, 20);
+    win::PumpPending();
+    EXPECT_EQ(rec.Count(inner, WM_MOUSEWHEEL), 1);
+    EXPECT_EQ(rec.Count(outer, WM_MOUSEWHEEL), 1);
+    EXPECT_EQ(rec.Count(top, WM_MOUSEWHEEL), 1);
+    rec.log.clear();
+    handles = outer;
+    host.Wheel(120, 20, 20);
+    win::PumpPending();
+    EXPECT_EQ(rec.Count(inner, WM_MOUSEWHEEL), 1);
+    EXPECT_EQ(rec.Count(outer, WM_MOUSEWHEEL), 1);
+    EXPECT_EQ(rec.Count(top, WM_MOUSEWHEEL), 0);
+}
+
+// The window holding the capture gets the wheel wherever the pointer is; a disabled window
+// under the pointer (one behind a modal dialog) gets nothing.
+TEST_F(CoreTest, WheelGoesToTheCaptureAndNeverToADisabledWindow) {
+    const HWND top = MakeTop(200, 100);
+    const HWND a = MakeChild(top, 1, RECT{0, 0, 50, 50});
+    const HWND b = MakeChild(top, 2, RECT{100, 0, 150, 50});
+    rec.handler = [](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
+        if (m == WM_MOUSEWHEEL) { r = 0; return true; }
+        return false;
+    };
+    SetCapture(b);
+    rec.log.clear();
+    host.Wheel(120, 10, 10);
+    win::PumpPending();
+    EXPECT_EQ(rec.Count(b, WM_MOUSEWHEEL), 1);
     EXPECT_EQ(rec.Count(a, WM_MOUSEWHEEL), 0);
+    ReleaseCapture();
+    EnableWindow(top, FALSE);
+    rec.log.clear();
+    host.Wheel(120, 10, 10);
+    host.Wheel(120, 120, 10);
+    win::PumpPending();
+    EXPECT_EQ(rec.Count(a, WM_MOUSEWHEEL) + rec.Count(b, WM_MOUSEWHEEL) + rec.Count(top, WM_MOUSEWHEEL), 0);
 }
 
 TEST_F(CoreTest, DisabledWindowsGetNoInput) {
