@@ -297,7 +297,8 @@ BOOL CDocument::OnSaveDocument(LPCSTR pathName) {
 }
 
 bool CDocument::IsOwnPath(LPCSTR pathName) const {
-    return pathName != nullptr && !m_strPathName.IsEmpty() && afx::NormalizedPath(pathName) == m_strPathName.str();
+    return pathName != nullptr && !m_strPathName.IsEmpty() &&
+           afx::NormalizedPath(pathName) == m_strPathName.str();
 }
 
 bool CDocument::MayOverwrite(LPCSTR pathName, afx::FileIdentity& expected) {
@@ -306,8 +307,8 @@ bool CDocument::MayOverwrite(LPCSTR pathName, afx::FileIdentity& expected) {
     const afx::FileIdentity now = afx::IdentityOfPath(pathName);
     if (!now.exists) return true;  // nothing there to overwrite: the save puts the file back
     if (now != diskIdentity) {
-        const std::string question = m_strPathName.str() +
-                                     " has been changed on disk since it was opened. Overwrite it with this document?";
+        const std::string question =
+            m_strPathName.str() + " has been changed on disk since it was opened. Overwrite it with this document?";
         askingAboutDisk = true;
         const int answer = afx::ShowMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION);
         askingAboutDisk = false;
@@ -325,7 +326,8 @@ void CDocument::CheckChangesOnDisk() {
     std::string question = m_strPathName.str() + " has been changed on disk by another program. Reload it?";
     if (IsModified()) question += "\nThe unsaved changes in this document would be lost.";
     askingAboutDisk = true;
-    const int answer = afx::ShowMessageBox(question, MB_YESNO | (IsModified() ? MB_ICONEXCLAMATION : MB_ICONQUESTION));
+    const UINT icon = IsModified() ? MB_ICONEXCLAMATION : MB_ICONQUESTION;
+    const int answer = afx::ShowMessageBox(question, MB_YESNO | icon);
     askingAboutDisk = false;
     // Asked once for each change: a declined one is not offered again, nor one that could
     // not be read.
@@ -367,8 +369,8 @@ bool CDocument::StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, 
     if (saved) {
         savedIdentity = replacer.Committed();
         if (!replacer.Warning().empty()) {
-            afx::ShowMessageBox("\"" + std::string(pathName) + "\" was saved, but not quite safely.\n" + replacer.Warning(),
-                                MB_OK | MB_ICONEXCLAMATION);
+            const std::string text = "\"" + std::string(pathName) + "\" was saved, but not quite safely.\n";
+            afx::ShowMessageBox(text + replacer.Warning(), MB_OK | MB_ICONEXCLAMATION);
         }
         return true;
     }
@@ -376,7 +378,8 @@ bool CDocument::StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, 
     if (!replacer.Error().empty()) reason = replacer.Error();
     failedSaveChangedFile = replacer.TargetTouched();
     if (!replacer.OldContentKeptAt().empty()) {
-        reason += "\nThe file may now be incomplete. Its old content is kept in \"" + replacer.OldContentKeptAt() + "\".";
+        reason += "\nThe file may now be incomplete. Its old content is kept in \"" +
+                  replacer.OldContentKeptAt() + "\".";
     }
     return false;
 }

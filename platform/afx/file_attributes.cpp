@@ -76,8 +76,7 @@ bool CarryAttributes(int original, int replacement, std::string& reason) {
         return false;
     }
     for (const std::string& name : ours) {
-        if (std::find(theirs.begin(), theirs.end(), name) != theirs.end() ||
-            !Travels(name.c_str(), nullptr))
+        if (std::find(theirs.begin(), theirs.end(), name) != theirs.end() || !Travels(name.c_str(), nullptr))
             continue;
         if (::fremovexattr(replacement, name.c_str()) != 0 && errno != ENODATA) {
             reason = "The attribute " + name + " cannot be removed: " + std::strerror(errno);

@@ -46,7 +46,8 @@ std::string ReadLink(int folder, const std::string& name, int& error) {
             error = errno;
             return {};
         }
-        if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
+        if (static_cast<std::size_t>(n) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(n));
         buffer.resize(buffer.size() * 2);
     }
 }
@@ -140,7 +141,8 @@ bool LocateFile(const std::string& path, bool followLinks, FileLocation& locatio
         current = std::move(target);
     }
     // Read access lets the folder be synced once a name in it has changed.
-    if (const int readable = ::openat(location.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); readable >= 0) {
+    if (const int readable = ::openat(location.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        readable >= 0) {
         location.folder.Reset(readable);
         location.folderReadable = true;
     }

@@ -28,9 +28,9 @@ constexpr std::size_t WRITE_PIECE = std::size_t{16} << 20;
 constexpr const char* NEW_ROLE = "save";
 constexpr const char* OLD_ROLE = "old";
 
-constexpr const char* DANGLING_LINK = "It is a link to a file that does not exist; the link was left as it is.";
-constexpr const char* CHANGED_ON_DISK =
-    "It was changed on disk by another program; it was left as it is.";
+constexpr const char* DANGLING_LINK =
+    "It is a link to a file that does not exist; the link was left as it is.";
+constexpr const char* CHANGED_ON_DISK = "It was changed on disk by another program; it was left as it is.";
 
 std::uint64_t RandomValue() {
     std::uint64_t value = 0;
@@ -68,7 +68,9 @@ bool WriteAt(int fd, std::uint64_t offset, const std::uint8_t* bytes, std::size_
             done += static_cast<std::size_t>(n);
         }
         // Only a hint: the bytes are written either way.
-        if (large) ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(piece), SYNC_FILE_RANGE_WRITE);
+        if (large)
+            ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(piece),
+                              SYNC_FILE_RANGE_WRITE);
         offset += piece;
         bytes += piece;
         count -= piece;
@@ -101,7 +103,8 @@ bool CopyBytes(int from, int to, std::uint64_t offset, std::uint64_t length) {
             if (n == 0) errno = EIO;
             return false;
         }
-        if (!WriteAt(to, static_cast<std::uint64_t>(out), chunk.data(), static_cast<std::size_t>(n))) return false;
+        if (!WriteAt(to, static_cast<std::uint64_t>(out), chunk.data(), static_cast<std::size_t>(n)))
+            return false;
         in += n;
         out += n;
         left -= static_cast<std::uint64_t>(n);
@@ -121,9 +124,13 @@ std::filesystem::path CacheDirectory() {
 
 namespace {
 
-bool FolderRefusesNewFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+bool FolderRefusesNewFiles(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) {
+    return std::strerror(error);
+}
 
 }  // namespace
 
@@ -191,7 +198,9 @@ CFileReplacer::CFileReplacer(std::string targetName) : targetPath(std::move(targ
 CFileReplacer::CFileReplacer(std::string targetName, Options opts)
     : targetPath(std::move(targetName)), options(std::move(opts)) {}
 
-CFileReplacer::~CFileReplacer() { Abandon(); }
+CFileReplacer::~CFileReplacer() {
+    Abandon();
+}
 
 bool CFileReplacer::Fail(const std::string& reason, int number) {
     if (error.empty()) {
@@ -213,60 +222,49 @@ std::string CFileReplacer::NextName(const std::string& role) {
 bool CFileReplacer::Begin() {
     if (way != ReplaceWay::None || done) return Fail("The save was already begun.", EINVAL);
     deferral = std::make_unique<SignalDeferral>();
+    if (Prepare()) return true;
+    Abandon();  // whatever was made on the way goes
+    return false;
+}
+
+bool CFileReplacer::Prepare() {
     int failure = 0;
     if (!LocateFile(targetPath, true, location, failure)) {
-        done = true;
         if (failure == EISDIR) return Fail("It is a folder, not a file.", EISDIR);
         if (failure == ENOENT && location.throughLink) return Fail(DANGLING_LINK, ENOENT);
         return Fail(Reason(failure), failure);
     }
     struct stat info {};
     if (::fstatat(location.folder.Get(), location.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT) {
-            done = true;
-            return FailErrno("");
-        }
-        if (location.throughLink) {
-            done = true;
-            return Fail(DANGLING_LINK, ENOENT);
-        }
-        if (options.expected && options.expected->exists) {
-            done = true;
-            return Fail(CHANGED_ON_DISK, EAGAIN);
-        }
+        if (errno != ENOENT) return FailErrno("");
+        if (location.throughLink) return Fail(DANGLING_LINK, ENOENT);
+        if (options.expected && options.expected->exists) return Fail(CHANGED_ON_DISK, EAGAIN);
         return BeginReplace(false);
     }
-    if (S_ISDIR(info.st_mode)) {
-        done = true;
-        return Fail("It is a folder, not a file.", EISDIR);
-    }
+    if (S_ISDIR(info.st_mode)) return Fail("It is a folder, not a file.", EISDIR);
     if (S_ISLNK(info.st_mode)) {  // a link appeared since the path was followed
-        done = true;
         return Fail(CHANGED_ON_DISK, EAGAIN);
     }
     if (!S_ISREG(info.st_mode)) {
         if (options.nonRegular == NonRegularTarget::WriteInto) return BeginIntoDevice();
-        done = true;
         return Fail("It is not a regular file (a device, pipe or socket), so it is not replaced.", EINVAL);
     }
     target.Reset(::openat(location.folder.Get(), location.name.c_str(),
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!target) {
-        done = true;
         if (errno == ELOOP) return Fail(CHANGED_ON_DISK, EAGAIN);
-        if (errno == EACCES) return Fail("It cannot be read, so its content could not be kept safe while it is replaced.", EACCES);
+        if (errno == EACCES)
+            return Fail("It cannot be read, so its content could not be kept safe while it is replaced.",
+                        EACCES);
         return FailErrno("");
     }
-    if (::fstat(target.Get(), &targetInfo) != 0 || !S_ISREG(targetInfo.st_mode) || !SameFile(info, targetInfo)) {
-        done = true;
+    if (::fstat(target.Get(), &targetInfo) != 0 || !S_ISREG(targetInfo.st_mode) ||
+        !SameFile(info, targetInfo))
         return Fail(CHANGED_ON_DISK, EAGAIN);
-    }
     targetExists = true;
     oldLength = static_cast<std::uint64_t>(targetInfo.st_size);
-    if (options.expected && !(IdentityOf(targetInfo) == *options.expected)) {
-        done = true;
+    if (options.expected && !(IdentityOf(targetInfo) == *options.expected))
         return Fail(CHANGED_ON_DISK, EAGAIN);
-    }
     // Replacing the file would detach its other names from the new content.
     if (targetInfo.st_nlink > 1) return BeginInPlace();
     return BeginReplace(true);
@@ -293,7 +291,8 @@ bool CFileReplacer::CreateNewFile(mode_t mode, int& failure) {
 int CFileReplacer::CreateNamed(int folder, const char* role, mode_t mode, std::string& name, int& failure) {
     for (int attempt = 0; attempt < MAX_NAME_ATTEMPTS; ++attempt) {
         name = NextName(role);
-        const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        const int fd =
+            ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;
     }
@@ -308,7 +307,6 @@ bool CFileReplacer::BeginReplace(bool exists) {
     // list); a replacement is private until it has the old file's owner and mode.
     if (!CreateNewFile(exists ? 0600 : 0666, failure)) {
         if (exists && FolderRefusesNewFiles(failure)) return BeginInPlace();
-        done = true;
         return Fail(Reason(failure), failure);
     }
     if (exists) {
@@ -331,19 +329,10 @@ bool CFileReplacer::BeginInPlace() {
     output.Reset(::open(self.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (!output && errno == ENOENT) output.Reset(OpenNamedForWriting());
     struct stat info {};
-    if (!output) {
-        done = true;
-        return FailErrno("");
-    }
-    if (::fstat(output.Get(), &info) != 0 || !SameFile(info, targetInfo)) {
-        done = true;
+    if (!output) return FailErrno("");
+    if (::fstat(output.Get(), &info) != 0 || !SameFile(info, targetInfo))
         return Fail(CHANGED_ON_DISK, EAGAIN);
-    }
-    if (!KeepOldBytes(oldLength)) {
-        done = true;
-        RemoveBackup();
-        return false;
-    }
+    if (!KeepOldBytes(oldLength)) return false;
     way = ReplaceWay::InPlace;
     return true;
 }
@@ -359,46 +348,47 @@ bool CFileReplacer::KeepOldBytes(std::uint64_t length) {
     if (createIn(location.folder.Get(), location.folderPath, failure)) {
         backupFolderFd.Reset(::dup(location.folder.Get()));
     } else {
-        if (!FolderRefusesNewFiles(failure)) return Fail("Its old content cannot be kept safe while it is overwritten: " + Reason(failure), failure);
-        const std::filesystem::path folder = options.backupFolder.empty() ? CacheDirectory() : options.backupFolder;
+        if (!FolderRefusesNewFiles(failure))
+            return Fail("Its old content cannot be kept safe while it is overwritten: " + Reason(failure),
+                        failure);
+        const std::filesystem::path folder =
+            options.backupFolder.empty() ? CacheDirectory() : options.backupFolder;
         std::error_code ec;
-        if (folder.empty()) return Fail("Its folder is read-only and there is no folder to keep its old content in.", failure);
+        if (folder.empty())
+            return Fail("Its folder is read-only and there is no folder to keep its old content in.",
+                        failure);
         if (std::filesystem::create_directories(folder, ec)) {
             std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
         }
         backupFolderFd.Reset(OpenPath(folder.string(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!backupFolderFd || !createIn(backupFolderFd.Get(), folder.string(), failure)) {
             const int why = backupFolderFd ? failure : errno;
-            return Fail("Its folder is read-only and its old content cannot be kept in " + folder.string() + ": " + Reason(why), why);
+            return Fail("Its folder is read-only and its old content cannot be kept in " + folder.string() +
+                            ": " + Reason(why),
+                        why);
         }
     }
-    if (!CopyBytes(target.Get(), backup.Get(), 0, length) || ::fsync(backup.Get()) != 0) {
+    if (!CopyBytes(target.Get(), backup.Get(), 0, length) || ::fsync(backup.Get()) != 0)
         return FailErrno("Its old content cannot be kept safe while it is overwritten");
-    }
     // The copy's name reaches the disk with its folder (one opened only as a place cannot be
     // synced, and some file systems sync no folders).
-    if (::fsync(backupFolderFd.Get()) != 0 && errno != EBADF && errno != EINVAL) {
+    if (::fsync(backupFolderFd.Get()) != 0 && errno != EBADF && errno != EINVAL)
         return FailErrno("Its old content cannot be kept safe while it is overwritten");
-    }
     return true;
 }
 
 int CFileReplacer::OpenNamedForWriting() const {
     // Never through a link, never waiting for a pipe's reader, never becoming a terminal's.
-    return ::openat(location.folder.Get(), location.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return ::openat(location.folder.Get(), location.name.c_str(),
+                    O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 bool CFileReplacer::BeginIntoDevice() {
     output.Reset(OpenNamedForWriting());
     struct stat info {};
-    if (!output) {
-        done = true;
-        return FailErrno("");
-    }
-    if (::fstat(output.Get(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) {
-        done = true;
+    if (!output) return FailErrno("");
+    if (::fstat(output.Get(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
         return Fail(CHANGED_ON_DISK, EAGAIN);
-    }
     way = ReplaceWay::IntoDevice;
     return true;
 }
@@ -426,13 +416,18 @@ bool CFileReplacer::Commit(std::uint64_t length) {
     if (done || way == ReplaceWay::None) return Fail("The save was not begun.", EINVAL);
     bool ok = true;
     switch (way) {
-    case ReplaceWay::Replace: ok = CommitReplace(length); break;
-    case ReplaceWay::InPlace: ok = CommitInPlace(length); break;
-    case ReplaceWay::IntoDevice:
-        ::fsync(output.Get());  // devices and pipes need not take it
-        committed = IdentityOfDescriptor(output.Get());
-        break;
-    case ReplaceWay::None: break;
+        case ReplaceWay::Replace:
+            ok = CommitReplace(length);
+            break;
+        case ReplaceWay::InPlace:
+            ok = CommitInPlace(length);
+            break;
+        case ReplaceWay::IntoDevice:
+            ::fsync(output.Get());  // devices and pipes need not take it
+            committed = IdentityOfDescriptor(output.Get());
+            break;
+        case ReplaceWay::None:
+            break;
     }
     if (!ok) {
         Abandon();
@@ -447,13 +442,15 @@ bool CFileReplacer::Commit(std::uint64_t length) {
 bool CFileReplacer::CommitReplace(std::uint64_t length) {
     struct stat info {};
     if (::fstat(output.Get(), &info) != 0) return FailErrno("");
-    if (static_cast<std::uint64_t>(info.st_size) != length && ::ftruncate(output.Get(), static_cast<off_t>(length)) != 0)
+    if (static_cast<std::uint64_t>(info.st_size) != length &&
+        ::ftruncate(output.Get(), static_cast<off_t>(length)) != 0)
         return FailErrno("");
     if (targetExists) {
         // Set-user-ID and set-group-ID bits only on a file whose owner and group are the old
         // ones: never on a file handed to someone else.
         mode_t mode = targetInfo.st_mode & 07777;
-        if (info.st_uid != targetInfo.st_uid || info.st_gid != targetInfo.st_gid) mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+        if (info.st_uid != targetInfo.st_uid || info.st_gid != targetInfo.st_gid)
+            mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
         if (::fchmod(output.Get(), mode) != 0) return FailErrno("");
     }
     if (::fsync(output.Get()) != 0) return FailErrno("");
@@ -517,7 +514,8 @@ bool CFileReplacer::CommitInPlace(std::uint64_t length) {
     if (options.beforeCommit) options.beforeCommit();
     if (::fstat(output.Get(), &info) != 0) return FailErrno("");
     wroteInPlace = true;
-    if (static_cast<std::uint64_t>(info.st_size) != length && ::ftruncate(output.Get(), static_cast<off_t>(length)) != 0)
+    if (static_cast<std::uint64_t>(info.st_size) != length &&
+        ::ftruncate(output.Get(), static_cast<off_t>(length)) != 0)
         return FailErrno("");
     if (::fsync(output.Get()) != 0) return FailErrno("");
     committed = IdentityOfDescriptor(output.Get());
@@ -534,20 +532,23 @@ void CFileReplacer::Abandon() {
     if (done) return;
     done = true;
     switch (way) {
-    case ReplaceWay::Replace:
-        RemoveNamedNewFile();
-        break;
-    case ReplaceWay::InPlace:
-        if (!wroteInPlace || PutOldBytesBack()) {
+        case ReplaceWay::Replace:
+            RemoveNamedNewFile();
+            break;
+        case ReplaceWay::InPlace:
+            if (!wroteInPlace || PutOldBytesBack()) {
+                RemoveBackup();
+            } else {
+                keptAt = backupPath;
+                targetTouched = true;
+            }
+            break;
+        case ReplaceWay::None:  // begun in vain: whatever was made on the way
+            RemoveNamedNewFile();
             RemoveBackup();
-        } else {
-            keptAt = backupPath;
-            targetTouched = true;
-        }
-        break;
-    case ReplaceWay::IntoDevice:
-    case ReplaceWay::None:
-        break;
+            break;
+        case ReplaceWay::IntoDevice:
+            break;
     }
     output.Reset();
     deferral.reset();
@@ -571,9 +572,11 @@ void CFileReplacer::RemoveBackup() {
 bool ReplaceFileContent(const std::string& target, const std::string& bytes,
                         const CFileReplacer::Options& options, std::string& error) {
     CFileReplacer replacer(target, options);
-    if (!replacer.Begin() || !replacer.Write(0, bytes.data(), bytes.size()) || !replacer.Commit(bytes.size())) {
+    if (!replacer.Begin() || !replacer.Write(0, bytes.data(), bytes.size()) ||
+        !replacer.Commit(bytes.size())) {
         error = replacer.Error();
-        if (!replacer.OldContentKeptAt().empty()) error += " Its old content is kept in " + replacer.OldContentKeptAt() + ".";
+        if (!replacer.OldContentKeptAt().empty())
+            error += " Its old content is kept in " + replacer.OldContentKeptAt() + ".";
         return false;
     }
     return true;

@@ -48,10 +48,10 @@ enum class NonRegularTarget {
 
 // How a replacement goes.
 enum class ReplaceWay {
-    None,         // not begun, or refused
-    Replace,      // a new file renamed over the target (or made, when there was none)
-    InPlace,      // the target's own bytes overwritten, a copy of the old ones kept meanwhile
-    IntoDevice,   // written into a device or pipe
+    None,        // not begun, or refused
+    Replace,     // a new file renamed over the target (or made, when there was none)
+    InPlace,     // the target's own bytes overwritten, a copy of the old ones kept meanwhile
+    IntoDevice,  // written into a device or pipe
 };
 
 // The user's cache folder ($XDG_CACHE_HOME, else ~/.cache); empty when neither is set.
@@ -119,6 +119,7 @@ private:
 
     bool Fail(const std::string& reason, int number = 0);
     bool FailErrno(const std::string& what);
+    bool Prepare();  // Begin's work: looks at the target and sets the way
     bool BeginReplace(bool targetExists);
     bool BeginInPlace();
     bool BeginIntoDevice();
@@ -142,17 +143,17 @@ private:
     ReplaceWay way = ReplaceWay::None;
     bool done = false;
 
-    UniqueFd target;    // the old file, for reading (and its metadata)
+    UniqueFd target;  // the old file, for reading (and its metadata)
     struct stat targetInfo {};
     bool targetExists = false;
 
-    UniqueFd output;       // where the new bytes go: the new file, or the target for writing
-    std::string newName;   // the new file's name in the folder once it has one
+    UniqueFd output;      // where the new bytes go: the new file, or the target for writing
+    std::string newName;  // the new file's name in the folder once it has one
     bool wroteInPlace = false;
     std::uint64_t devicePosition = 0;
 
-    UniqueFd backup;           // the copy of the old bytes during an in-place write
-    UniqueFd backupFolderFd;   // the folder holding it
+    UniqueFd backup;          // the copy of the old bytes during an in-place write
+    UniqueFd backupFolderFd;  // the folder holding it
     std::string backupName;
     std::string backupPath;
     std::uint64_t oldLength = 0;
