@@ -14,6 +14,7 @@
 #include "platform/afx/ids.h"
 #include "platform/afx/menu.h"
 #include "platform/afx/oleclip.h"
+#include "platform/afx/prompt.h"
 
 namespace {
 
@@ -69,6 +70,13 @@ std::uint32_t ReadCount(const std::uint8_t* in) {
            (static_cast<std::uint32_t>(in[2]) << 16) | (static_cast<std::uint32_t>(in[3]) << 24);
 }
 
+// Copy found no room for the selection: the user is told, the clipboard keeps what it had.
+void TellCopyTooLarge(std::uint32_t count) {
+    afx::ShowMessageBox("The selection of " + std::to_string(count) +
+                            " bytes is too large to copy to the clipboard. The clipboard was left as it was.",
+                        MB_OK | MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 void CCorvaneBase::CmdCopy() {
@@ -82,6 +90,11 @@ void CCorvaneBase::CmdCopy() {
         return;
     }
     const std::uint32_t count = last - first + 1;
+    // A text that no clipboard block can hold is not built at all.
+    if (corvane::HexDumpLength(first, last, bytesPerRow) + 1 > MAX_GLOBAL_BLOCK_SIZE) {
+        TellCopyTooLarge(count);
+        return;
+    }
 
     std::string text;
     try {
@@ -93,7 +106,8 @@ void CCorvaneBase::CmdCopy() {
     GlobalBlock raw(static_cast<SIZE_T>(count) + COUNT_FIELD_SIZE);
     GlobalBlock plain(text.size() + 1);
     if (raw.Get() == nullptr || plain.Get() == nullptr) {
-        return;  // the clipboard keeps what it had
+        TellCopyTooLarge(count);  // the clipboard keeps what it had
+        return;
     }
     {
         BlockLock lock(raw.Get());

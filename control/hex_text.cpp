@@ -118,6 +118,12 @@ std::uint64_t RunLength(const RowRun& run, std::uint64_t textLength) {
     return stop - run.start;
 }
 
+std::uint64_t HexDumpLength(std::uint32_t begin, std::uint32_t end, std::uint32_t bytesPerRow) {
+    const std::uint32_t r = std::max<std::uint32_t>(bytesPerRow, 1);
+    const std::uint32_t indent = end - begin > r ? begin % r : 0;
+    return 3 * (static_cast<std::uint64_t>(end) - begin + 1 + indent);
+}
+
 std::string BuildHexDump(const std::uint8_t* data, std::uint32_t begin, std::uint32_t end,
                          std::uint32_t bytesPerRow) {
     const std::uint32_t r = std::max<std::uint32_t>(bytesPerRow, 1);
@@ -125,7 +131,7 @@ std::string BuildHexDump(const std::uint8_t* data, std::uint32_t begin, std::uin
     const std::uint64_t total = static_cast<std::uint64_t>(end) - begin + 1;
 
     std::string text;
-    text.reserve(static_cast<std::size_t>(3 * total + 3 * indent + total / r + 2));
+    text.reserve(static_cast<std::size_t>(HexDumpLength(begin, end, bytesPerRow)));
     text.append(3 * static_cast<std::size_t>(indent), ' ');
 
     std::uint32_t column = indent;

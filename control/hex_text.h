@@ -52,5 +52,8 @@ std::uint64_t RunLength(const RowRun& run, std::uint64_t textLength);
 // blank, every line ended by a line feed. No terminating zero is included.
 std::string BuildHexDump(const std::uint8_t* data, std::uint32_t begin, std::uint32_t end,
                          std::uint32_t bytesPerRow);
+// The length of that dump, found without building it: three characters per byte and per
+// column of indent.
+std::uint64_t HexDumpLength(std::uint32_t begin, std::uint32_t end, std::uint32_t bytesPerRow);
 
 }  // namespace corvane

@@ -20,6 +20,9 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
+    ON_WM_ACTIVATEAPP()
+    ON_MESSAGE(WM_CHECKDISKCHANGES, OnCheckDiskChanges)
+    ON_MESSAGE(WM_ENABLE, OnEnableFrame)
     ON_WM_INITMENUPOPUP()
     ON_WM_MENUSELECT()
     ON_MESSAGE(WM_EXITMENULOOP, OnExitMenuLoop)
@@ -199,6 +202,29 @@ void CFrameWnd::OnSetFocus(CWnd* oldWnd) {
         m_pViewActive->SetFocus();
     else
         CWnd::OnSetFocus(oldWnd);
+}
+
+void CFrameWnd::OnActivateApp(BOOL active, DWORD /*threadId*/) {
+    // Asked from the queue: a question shown in the middle of the activation would take the
+    // activation from the window that is just getting it.
+    if (active) PostMessage(WM_CHECKDISKCHANGES);
+}
+
+LRESULT CFrameWnd::OnCheckDiskChanges(WPARAM, LPARAM) {
+    // Not over a dialog or a question the user is answering: once the frame is enabled again.
+    if (!IsWindowEnabled()) {
+        diskCheckPending = true;
+        return 0;
+    }
+    diskCheckPending = false;
+    if (CDocument* doc = GetActiveDocument()) doc->CheckChangesOnDisk();
+    return 0;
+}
+
+LRESULT CFrameWnd::OnEnableFrame(WPARAM enable, LPARAM) {
+    const LRESULT result = Default();
+    if (enable != 0 && diskCheckPending) PostMessage(WM_CHECKDISKCHANGES);
+    return result;
 }
 
 void CFrameWnd::SetActiveView(CView* view, BOOL notify) {

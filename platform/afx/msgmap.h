@@ -45,6 +45,7 @@
 //                        the keyboard)
 //   ON_WM_SETCURSOR      BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 //   ON_WM_ACTIVATE       void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+//   ON_WM_ACTIVATEAPP    void OnActivateApp(BOOL bActive, DWORD dwThreadID)
 //   ON_WM_INITMENU       void OnInitMenu(CMenu* pMenu)
 //   ON_WM_INITMENUPOPUP  void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
 //   ON_WM_MENUSELECT     void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
@@ -332,6 +333,14 @@ bool Activate(CCmdTarget* t, AFX_MSGCALL& c) {
 }
 
 template <class T, auto Fn>
+bool ActivateApp(CCmdTarget* t, AFX_MSGCALL& c) {
+    CheckHandler<T, Fn, void(BOOL, DWORD)>();
+    (Target<T>(t)->*Fn)(c.wParam != 0 ? TRUE : FALSE, static_cast<DWORD>(c.lParam));
+    c.result = 0;
+    return true;
+}
+
+template <class T, auto Fn>
 bool InitMenu(CCmdTarget* t, AFX_MSGCALL& c) {
     CheckHandler<T, Fn, void(CMenu*)>();
     (Target<T>(t)->*Fn)(MenuFromHandle(reinterpret_cast<HMENU>(c.wParam)));
@@ -458,6 +467,7 @@ bool UpdateUI(CCmdTarget* t, AFX_MSGCALL& c) {
 #define ON_WM_CONTEXTMENU() AFX_MSG_ENTRY(WM_CONTEXTMENU, ContextMenu, OnContextMenu)
 #define ON_WM_SETCURSOR() AFX_MSG_ENTRY(WM_SETCURSOR, SetCursor, OnSetCursor)
 #define ON_WM_ACTIVATE() AFX_MSG_ENTRY(WM_ACTIVATE, Activate, OnActivate)
+#define ON_WM_ACTIVATEAPP() AFX_MSG_ENTRY(WM_ACTIVATEAPP, ActivateApp, OnActivateApp)
 #define ON_WM_INITMENU() AFX_MSG_ENTRY(WM_INITMENU, InitMenu, OnInitMenu)
 #define ON_WM_INITMENUPOPUP() AFX_MSG_ENTRY(WM_INITMENUPOPUP, InitMenuPopup, OnInitMenuPopup)
 #define ON_WM_MENUSELECT() AFX_MSG_ENTRY(WM_MENUSELECT, MenuSelect, OnMenuSelect)

@@ -70,12 +70,20 @@ protected:
                 const std::string& prefix = "") {
         const fs::path scriptPath = dir / "script.txt";
         std::ofstream(scriptPath) << script;
-        std::string command = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" +
-                              (dir / "config").string() + "' timeout 60 " + prefix + " '" +
-                              CORVANE_BINARY_DIR "/program/corvanectrl' --headless --script '" +
-                              scriptPath.string() + "'";
+        std::vector<std::string> all{"--headless", "--script", scriptPath.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunWithArguments(all, "", prefix);
+    }
+
+    // The program run with exactly these arguments (standard input from `input`, else
+    // nothing), in the test's folder.
+    Outcome RunWithArguments(const std::vector<std::string>& args, const std::string& input = "",
+                             const std::string& prefix = "") {
+        std::string command = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" + (dir / "config").string() +
+                              "' timeout 60 " + prefix + " '" CORVANE_BINARY_DIR "/program/corvanectrl'";
         for (const std::string& a : args) command += " '" + a + "'";
-        command += " 2>'" + (dir / "errors.txt").string() + "'";
+        command += " <'" + (input.empty() ? std::string("/dev/null") : input) + "' 2>'" +
+                   (dir / "errors.txt").string() + "'";
         const int raw = std::system(command.c_str());
         Outcome o;
         o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -554,6 +562,130 @@ TEST_F(ProgramTest, AFileDroppedOnTheWindowIsOpened) {
     ASSERT_EQ(o.status, 0) << o.errors;
     EXPECT_EQ(Bytes(dir / "dropped.bin"), (std::vector<std::uint8_t>{0x70, 0x20, 0x30}));
     EXPECT_FALSE(fs::exists(dir / "nothing.bin"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramTest, CommandLineMistakesPrintTheUsageAndEndWithStatusTwo) {
+    Write(dir / "a.bin", {1});
+    Write(dir / "b.bin", {2});
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"-x.bin"}, "unknown option \"-x.bin\""},
+        {{"--headless", "--sise", "800x600"}, "unknown option \"--sise\""},
+        {{"--headless", "a.bin", "b.bin"}, "only one file"},
+        {{"--headless", "--", "a.bin", "b.bin"}, "only one file"},
+        {{"a.bin", "-q"}, "unknown option \"-q\""},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = RunWithArguments(c.args);
+        EXPECT_EQ(o.status, 2) << c.reason << ": " << o.errors;
+        EXPECT_NE(o.errors.find(c.reason), std::string::npos) << o.errors;
+        EXPECT_NE(o.errors.find("Usage: corvanectrl"), std::string::npos) << o.errors;
+    }
+    EXPECT_EQ(Bytes(dir / "a.bin"), std::vector<std::uint8_t>{1});
+}
+
+TEST_F(ProgramTest, AFileWhoseNameStartsWithADashOpensAfterTheEndOfOptions) {
+    auto bytes = Pattern(20);
+    Write(dir / "-x.bin", bytes);
+    std::ofstream(dir / "edit.txt") << CLICK_FIRST_DIGIT << "\ntype c\nkey ctrl+s\nwait 20\n";
+    const Outcome o = RunWithArguments({"--headless", "--script", "edit.txt", "--", "-x.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    bytes[0] = static_cast<std::uint8_t>(0xC0 | (bytes[0] & 0x0F));
+    EXPECT_EQ(Bytes(dir / "-x.bin"), bytes);
+}
+
+// Numbers that would wrap, and scripts that are no regular file or have endless lines, end
+// the program before it starts, with status 2 and the reason.
+TEST_F(ProgramTest, ScriptsThatCannotBeRightEndWithStatusTwo) {
+    for (const char* line : {"command 4295024899", "click 4294967341 30", "resize -5 -5"}) {
+        const Outcome o = Run(std::string("wait 10\n") + line + "\n");
+        EXPECT_EQ(o.status, 2) << line << ": " << o.errors;
+        EXPECT_NE(o.errors.find("line 2"), std::string::npos) << o.errors;
+        EXPECT_NE(o.errors.find("out of range"), std::string::npos) << o.errors;
+    }
+    fs::create_directories(dir / "folder");
+    for (const char* script : {"folder", "/dev/zero"}) {
+        const Outcome o = RunWithArguments({"--headless", "--script", script});
+        EXPECT_EQ(o.status, 2) << script << ": " << o.errors;
+        EXPECT_NE(o.errors.find("not a regular file"), std::string::npos) << o.errors;
+    }
+    const Outcome endless = RunWithArguments({"--headless", "--script", "-"}, "/dev/zero");
+    EXPECT_EQ(endless.status, 2) << endless.errors;
+    EXPECT_NE(endless.errors.find("longer than"), std::string::npos) << endless.errors;
+}
+
+// A window size the program has no pixels for is refused; the program goes on, with the
+// window as it was, and saves the edit made before.
+TEST_F(ProgramTest, AResizeWithoutPixelsForItKeepsTheWindowAndTheEdits) {
+    auto bytes = Pattern(20);
+    Write(dir / "data.bin", bytes);
+    const Outcome o = Run(std::string("snapshot before.png\n") + CLICK_FIRST_DIGIT +
+                              "\ntype d\nresize 100000 100000\nwait 50\nsnapshot after.png\n"
+                              "resize 1000000 1\nwait 50\nkey ctrl+s\nwait 20\n",
+                          {"data.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    const auto before = host::ReadPng((dir / "before.png").string());
+    const auto after = host::ReadPng((dir / "after.png").string());
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(after->width, before->width);
+    EXPECT_EQ(after->height, before->height);
+    bytes[0] = static_cast<std::uint8_t>(0xD0 | (bytes[0] & 0x0F));
+    EXPECT_EQ(Bytes(dir / "data.bin"), bytes);
+}
+
+// Another program changes the file (here the script's clipboard-save writes it); saving then
+// asks first, and only Yes overwrites it.
+TEST_F(ProgramTest, SavingAFileChangedOnDiskAsksBeforeOverwritingIt) {
+    const std::vector<std::uint8_t> theirs{0x02, 0x00, 0x00, 0x00, 0x41, 0x42};
+    for (const bool overwrite : {false, true}) {
+        auto bytes = Pattern(20);
+        Write(dir / "data.bin", bytes);
+        const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) +
+                                  "\ntype e\nclipboard-binary 020000004142\nclipboard-save BinaryData data.bin\n"
+                                  "key ctrl+s\nwait 20\nkey " + (overwrite ? "y" : "n") + "\nwait 20\n",
+                              {"data.bin"});
+        ASSERT_EQ(o.status, 0) << o.errors;
+        EXPECT_NE(o.errors.find("data.bin has been changed on disk since it was opened. Overwrite it with this document?"),
+                  std::string::npos)
+            << o.errors;
+        bytes[0] = static_cast<std::uint8_t>(0xE0 | (bytes[0] & 0x0F));
+        EXPECT_EQ(Bytes(dir / "data.bin"), overwrite ? bytes : theirs) << overwrite;
+    }
+}
+
+// Coming back to the program after another one changed the file: it offers to reload it,
+// and says so when edits would be lost.
+TEST_F(ProgramTest, ComingBackToAFileChangedOnDiskOffersToReloadIt) {
+    const std::vector<std::uint8_t> theirs{0x02, 0x00, 0x00, 0x00, 0x41, 0x42};
+    struct Case {
+        bool edited;
+        bool reload;
+    };
+    for (const Case c : {Case{false, true}, Case{true, true}, Case{true, false}}) {
+        SCOPED_TRACE(std::to_string(c.edited) + std::to_string(c.reload));
+        auto bytes = Pattern(20);
+        Write(dir / "data.bin", bytes);
+        fs::remove(dir / "copy.bin");
+        const Outcome o = Run(std::string(c.edited ? std::string(CLICK_FIRST_DIGIT) + "\ntype f\n" : "") +
+                                  "deactivate\nclipboard-binary 020000004142\nclipboard-save BinaryData data.bin\n"
+                                  "activate\nwait 20\nkey " + (c.reload ? "y" : "n") + "\nwait 20\n"
+                                  "file copy.bin\nkey alt+f a\nwait 20\n",
+                              {"data.bin"});
+        ASSERT_EQ(o.status, 0) << o.errors;
+        EXPECT_NE(o.errors.find("data.bin has been changed on disk by another program. Reload it?"), std::string::npos)
+            << o.errors;
+        EXPECT_EQ(o.errors.find("would be lost") != std::string::npos, c.edited) << o.errors;
+        if (c.edited) bytes[0] = static_cast<std::uint8_t>(0xF0 | (bytes[0] & 0x0F));
+        EXPECT_EQ(Bytes(dir / "copy.bin"), c.reload ? theirs : bytes);
+        EXPECT_EQ(Bytes(dir / "data.bin"), theirs);
+    }
 }
 
 }  // namespace

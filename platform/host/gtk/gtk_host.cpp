@@ -315,12 +315,16 @@ void GtkHost::GiveFocus(GtkSurface& s) {
     s.wantFocus = !gtk_widget_get_mapped(s.window);
 }
 
-void GtkHost::EnsureImage(GtkSurface& s, int width, int height) {
+bool GtkHost::EnsureImage(GtkSurface& s, int width, int height) {
     const int scale = std::max(1, gtk_widget_get_scale_factor(s.window));
     if (s.image && s.imageWidth == width && s.imageHeight == height && s.scale == scale) {
-        return;
+        return true;
     }
     CairoSurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * scale, height * scale));
+    // Without the memory for the picture the old one stays on the screen.
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) {
+        return false;
+    }
     cairo_surface_set_device_scale(image.get(), scale, scale);
     if (s.image) {
         // Keep what is already shown; integer scales make nearest-neighbour resampling exact.
@@ -334,6 +338,7 @@ void GtkHost::EnsureImage(GtkSurface& s, int width, int height) {
     s.imageWidth = width;
     s.imageHeight = height;
     s.scale = scale;
+    return true;
 }
 
 void GtkHost::Present(SurfaceId surface, const PixelView& view, const Rect& dirty) {
@@ -344,7 +349,9 @@ void GtkHost::Present(SurfaceId surface, const PixelView& view, const Rect& dirt
     if (view.pixels == nullptr || view.width <= 0 || view.height <= 0 || view.stride < view.width) {
         return;
     }
-    EnsureImage(*s, view.width, view.height);
+    if (!EnsureImage(*s, view.width, view.height)) {
+        return;
+    }
     const int left = std::clamp(dirty.left, 0, view.width);
     const int right = std::clamp(dirty.right, 0, view.width);
     const int top = std::clamp(dirty.top, 0, view.height);

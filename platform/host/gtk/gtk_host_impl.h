@@ -97,8 +97,8 @@ public:
     // Shows the surface's pointer shape on its drawing area (once that has a window).
     void ApplyCursor(GtkSurface& s);
     // Gives the surface a picture buffer of this size at the window's current scale,
-    // keeping what it shows.
-    void EnsureImage(GtkSurface& s, int width, int height);
+    // keeping what it shows; false (the old buffer kept) when there is no memory for it.
+    bool EnsureImage(GtkSurface& s, int width, int height);
 
 private:
     void GiveFocus(GtkSurface& s);

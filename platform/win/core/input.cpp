@@ -351,6 +351,15 @@ bool TranslateHostEvent(QueueEntry& entry) {
     return false;
 }
 
+namespace {
+// WM_ACTIVATEAPP to every top-level window: the program gained or lost the user.
+void SendActivateApp(BOOL active) {
+    for (const HWND top : std::vector<HWND>(State().topLevels)) {
+        if (Find(top) != nullptr) SendMessageA(top, WM_ACTIVATEAPP, static_cast<WPARAM>(active), 0);
+    }
+}
+}  // namespace
+
 void ActivateTop(HWND top, WORD how) {
     DesktopState& s = State();
     Window* t = Find(top);
@@ -358,6 +367,11 @@ void ActivateTop(HWND top, WORD how) {
         return;
     }
     const HWND old = s.active;
+    if (!s.appActive) {
+        s.appActive = true;
+        SendActivateApp(TRUE);
+        if (Find(top) == nullptr || s.active == top) return;
+    }
     if (old != nullptr && Find(old) != nullptr) {
         if (s.focus != nullptr && (s.focus == old || IsChild(old, s.focus))) {
             Find(old)->lastFocus = s.focus;
@@ -385,6 +399,10 @@ void DeactivateAll() {
     DesktopState& s = State();
     const HWND old = s.active;
     s.active = nullptr;
+    if (s.appActive) {
+        s.appActive = false;
+        SendActivateApp(FALSE);
+    }
     if (old == nullptr || Find(old) == nullptr) {
         return;
     }

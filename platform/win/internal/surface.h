@@ -35,13 +35,18 @@ struct UninitialisedAllocator : std::allocator<T> {
     }
 };
 
+// The most pixels a window or bitmap has: 64 M (256 MB), far beyond any screen, yet a bad
+// size cannot exhaust memory.
+inline constexpr long long MAX_PICTURE_PIXELS = 1LL << 26;
+
 // A 32-bit pixel buffer, 0x00RRGGBB per pixel (the host's layout), rows `width` apart.
 struct PixelBuffer {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>> pixels;
 
-    // Every pixel black.
+    // Every pixel black. Both resizes keep the old size and pixels, and throw std::bad_alloc,
+    // when the new pixels cannot be allocated; a smaller size gives a larger one's memory back.
     void Resize(int w, int h) {
         SetSize(w, h);
         pixels.assign(pixels.size(), 0);
@@ -53,10 +58,13 @@ struct PixelBuffer {
 
 private:
     void SetSize(int w, int h) {
-        width = w > 0 ? w : 0;
-        height = h > 0 ? h : 0;
-        pixels.clear();
-        pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        const int newWidth = w > 0 ? w : 0;
+        const int newHeight = h > 0 ? h : 0;
+        // The size changes only with pixels to match it.
+        decltype(pixels) fresh(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight));
+        pixels.swap(fresh);
+        width = newWidth;
+        height = newHeight;
     }
 };
 

@@ -357,6 +357,76 @@ TEST_F(CoreTest, ActivationMovesBetweenTopLevelWindows) {
     EXPECT_EQ(GetActiveWindow(), second);
 }
 
+// WM_ACTIVATEAPP marks the program gaining and losing the user, not activation moving among
+// its own windows, nor the active window going away.
+TEST_F(CoreTest, ActivateAppIsSentWhenTheProgramGainsOrLosesTheUser) {
+    const HWND first = MakeTop();
+    const HWND second = MakeTop();
+    const auto appActivations = [&](HWND w) {
+        std::vector<WPARAM> seen;
+        for (const auto& r : rec.log) {
+            if (r.hwnd == w && r.message == WM_ACTIVATEAPP) seen.push_back(r.wParam);
+        }
+        return seen;
+    };
+    EXPECT_EQ(appActivations(first), std::vector<WPARAM>{TRUE});  // the program's first activation
+    rec.log.clear();
+    host.FocusSurface(win::SurfaceOf(first), true);  // among its own windows
+    win::PumpPending();
+    const HWND third = MakeTop();
+    DestroyWindow(third);  // the active window goes; the next one takes over
+    win::PumpPending();
+    EXPECT_TRUE(appActivations(first).empty());
+    EXPECT_TRUE(appActivations(second).empty());
+
+    host.FocusSurface(host.ActiveSurface(), false);  // the user turns to another program
+    win::PumpPending();
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(appActivations(first), std::vector<WPARAM>{FALSE});
+    EXPECT_EQ(appActivations(second), std::vector<WPARAM>{FALSE});
+    rec.log.clear();
+    host.FocusSurface(win::SurfaceOf(second), true);  // and back
+    win::PumpPending();
+    EXPECT_EQ(appActivations(first), std::vector<WPARAM>{TRUE});
+    EXPECT_EQ(appActivations(second), std::vector<WPARAM>{TRUE});
+    // Sent before the window itself is told it is active.
+    std::vector<UINT> order = rec.MessagesOf(second, {WM_ACTIVATEAPP, WM_ACTIVATE});
+    EXPECT_EQ(order, (std::vector<UINT>{WM_ACTIVATEAPP, WM_ACTIVATE}));
+}
+
+// A size the window's pixels cannot be had for (from the user or from code) leaves the window
+// as it was, the host told, the program painting at the old size; the window then still takes
+// sizes it can have.
+TEST_F(CoreTest, AWindowRefusesASizeItHasNoPixelsFor) {
+    const HWND top = MakeTop(200, 100);
+    win::PumpPending();
+    RECT before{};
+    GetWindowRect(top, &before);
+    const host::SurfaceId surface = win::SurfaceOf(top);
+    for (const bool fromHost : {true, false}) {
+        rec.log.clear();
+        if (fromHost) {
+            host.ResizeBy(100000, 100000, surface);
+        } else {
+            SetWindowPos(top, nullptr, 0, 0, 20000, 20000, SWP_NOMOVE | SWP_NOZORDER);
+        }
+        win::PumpPending();
+        RECT now{};
+        GetWindowRect(top, &now);
+        EXPECT_EQ(now.right - now.left, before.right - before.left) << fromHost;
+        EXPECT_EQ(now.bottom - now.top, before.bottom - before.top) << fromHost;
+        EXPECT_EQ(rec.Count(top, WM_SIZE), 0) << fromHost;
+        const host::Rect shown = host.Surface(surface)->params.screenRect;
+        EXPECT_EQ(shown.right - shown.left, before.right - before.left) << fromHost;
+        InvalidateRect(top, nullptr, TRUE);
+        win::PumpPending();
+        EXPECT_EQ(host.Surface(surface)->width, before.right - before.left) << fromHost;
+    }
+    host.ResizeBy(320, 240, surface);
+    win::PumpPending();
+    EXPECT_EQ(host.Surface(surface)->width, 320);
+}
+
 TEST_F(CoreTest, ClosingFromTheHostDestroysTheWindowByDefault) {
     const HWND top = MakeTop();
     host.RequestClose(win::SurfaceOf(top));
