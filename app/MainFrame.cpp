@@ -1,8 +1,13 @@
 #include "app/MainFrame.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/CorvaneCtrlView.h"
 #include "app/HighlightDlg.h"
+#include "app/InspectorDlg.h"
 #include "app/TestControlsDlg.h"
+#include "app/status_text.h"
 #include "platform/afx/ids.h"
 #include "platform/afx/menu.h"
 #include "resources/resource_ids.h"
@@ -32,12 +37,19 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_READONLY, OnUpdateReadOnly)
     ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_ADDRESS_1_BYTE, ID_VIEW_ADDRESS_4_BYTES, OnUpdateAddressLength)
     ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_ROW_4, ID_VIEW_ROW_AUTO, OnUpdateBytesPerRow)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CARET, OnUpdateCaretPane)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_SELECTION, OnUpdateSelectionPane)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_READONLY, OnUpdateReadOnlyPane)
+    ON_COMMAND(ID_VIEW_INSPECTOR, OnViewInspector)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_INSPECTOR, OnUpdateViewInspector)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
 
-// The status bar's panes: prompts, then the three lock-key indicators.
-constexpr UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+// The status bar's panes: prompts, where the caret is, then the three lock-key indicators.
+constexpr UINT indicators[] = {ID_SEPARATOR,         ID_INDICATOR_CARET, ID_INDICATOR_SELECTION,
+                               ID_INDICATOR_READONLY, ID_INDICATOR_CAPS,  ID_INDICATOR_NUM,
                                ID_INDICATOR_SCRL};
 
 constexpr UINT addressGroup[] = {ID_VIEW_ADDRESS_1_BYTE, ID_VIEW_ADDRESS_2_BYTES,
@@ -70,6 +82,12 @@ CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() = default;
 
+void CMainFrame::OnDestroy() {
+    // The tool window goes with the frame that owns it.
+    inspector.reset();
+    CFrameWnd::OnDestroy();
+}
+
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     return CFrameWnd::PreCreateWindow(cs) ? TRUE : FALSE;
 }
@@ -81,7 +99,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     if (!statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR)) {
         return -1;
     }
-    if (!statusBar.SetIndicators(indicators, 4)) {
+    if (!statusBar.SetIndicators(indicators, static_cast<int>(std::size(indicators)))) {
         return -1;
     }
     return 0;
@@ -202,4 +220,57 @@ void CMainFrame::OnViewHighlight() {
 void CMainFrame::OnTestControls() {
     CTestControlsDlg dialog;
     dialog.DoModal();
+}
+
+// The caret panes are read from the control at idle time, after every message that may have
+// moved the caret; a pane whose text stays the same is not repainted, nor is anything else.
+void CMainFrame::OnUpdateCaretPane(CCmdUI* cmdUI) {
+    const CCorvaneBase* control = ActiveControl();
+    const bool shown = control != nullptr && control->GetDataLength() > 0;
+    cmdUI->Enable(shown ? TRUE : FALSE);
+    if (shown) cmdUI->SetText(corvane::CaretPaneText(control->GetCaretAddress()).c_str());
+}
+
+void CMainFrame::OnUpdateSelectionPane(CCmdUI* cmdUI) {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    const CCorvaneBase* control = ActiveControl();
+    const bool shown = control != nullptr && control->GetSelectionRange(begin, end);
+    cmdUI->Enable(shown ? TRUE : FALSE);
+    if (shown) {
+        cmdUI->SetText(corvane::SelectionPaneText(std::uint64_t{std::max(begin, end)} - std::min(begin, end) + 1).c_str());
+    }
+}
+
+void CMainFrame::OnUpdateReadOnlyPane(CCmdUI* cmdUI) {
+    const CCorvaneBase* control = ActiveControl();
+    cmdUI->Enable(control != nullptr && control->IsReadOnly() ? TRUE : FALSE);
+}
+
+void CMainFrame::OnViewInspector() {
+    if (inspector && inspector->IsShown()) {
+        inspector->ShowWindow(SW_HIDE);
+        return;
+    }
+    if (!inspector) {
+        auto made = std::make_unique<CInspectorDlg>();
+        if (!made->CreateBeside(this)) return;
+        inspector = std::move(made);
+    }
+    if (const CCorvaneBase* control = ActiveControl()) inspector->ShowValuesOf(*control);
+    inspector->ShowWindow(SW_SHOWNA);
+    // The tool window only shows: the keys stay with the data.
+    if (CCorvaneBase* control = ActiveControl()) control->SetFocus();
+}
+
+void CMainFrame::OnUpdateViewInspector(CCmdUI* cmdUI) {
+    cmdUI->Enable(TRUE);
+    cmdUI->SetCheck(inspector && inspector->IsShown() ? 1 : 0);
+}
+
+void CMainFrame::OnIdleUpdateCmdUI() {
+    CFrameWnd::OnIdleUpdateCmdUI();
+    if (inspector && inspector->IsShown()) {
+        if (const CCorvaneBase* control = ActiveControl()) inspector->ShowValuesOf(*control);
+    }
 }

@@ -4,10 +4,13 @@
 // they agree with what the control shows whatever set it.
 #pragma once
 
+#include <memory>
+
 #include "platform/afx/frame.h"
 #include "platform/afx/statusbar.h"
 
 class CCorvaneBase;
+class CInspectorDlg;
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -17,8 +20,12 @@ public:
     ~CMainFrame() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Also brings a shown data inspector up to date with the caret.
+    void OnIdleUpdateCmdUI() override;
 
     CStatusBar statusBar;
+    // The data inspector, made when first shown; null before.
+    CInspectorDlg* Inspector() const { return inspector.get(); }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -43,6 +50,12 @@ protected:
     afx_msg void OnUpdateReadOnly(CCmdUI* cmdUI);
     afx_msg void OnUpdateAddressLength(CCmdUI* cmdUI);
     afx_msg void OnUpdateBytesPerRow(CCmdUI* cmdUI);
+    afx_msg void OnUpdateCaretPane(CCmdUI* cmdUI);
+    afx_msg void OnUpdateSelectionPane(CCmdUI* cmdUI);
+    afx_msg void OnUpdateReadOnlyPane(CCmdUI* cmdUI);
+    afx_msg void OnViewInspector();
+    afx_msg void OnUpdateViewInspector(CCmdUI* cmdUI);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -56,4 +69,6 @@ private:
     void CheckInGroup(const UINT* group, int count, UINT chosen);
     void SetAddressBytes(UINT id);
     void SetBytesPerRow(UINT id);
+
+    std::unique_ptr<CInspectorDlg> inspector;
 };

@@ -61,7 +61,8 @@ public:
     static constexpr std::int32_t AUTOSCROLL_MAX_LEVEL = 6;
     static constexpr std::int32_t AUTOSCROLL_SLOWEST_DELAY = 7;
 
-    // Keyboard: Home and End are large fixed moves that run into the clamp.
+    // The fixed distances Home and End once moved by, which reached the ends only in buffers
+    // of up to 128 MiB; the keys now go to the first and the last byte of any buffer.
     static constexpr std::int32_t HOME_DELTA = -0x08000000;
     static constexpr std::int32_t END_DELTA = 0x07FFFFFF;
 
@@ -102,6 +103,22 @@ public:
     bool HasSelection() const;
     bool HasHighlight() const;
     bool GetHighlightRange(std::uint32_t& begin, std::uint32_t& end) const;
+    // True and the ends as stored when there is a selection; otherwise false and NO_ADDRESS.
+    bool GetSelectionRange(std::uint32_t& begin, std::uint32_t& end) const;
+
+    // --- What the program around the control shows of it (state.cpp) ---
+    std::uint32_t GetCaretAddress() const { return caretAddress; }
+    bool IsCaretOnHighNibble() const { return caretOnHighNibble; }
+    const std::uint8_t* GetData() const { return data; }
+    std::uint32_t GetDataLength() const { return dataLength; }
+
+    // --- Moves the program makes for the user (state.cpp); nothing without such a byte ---
+    // The caret to the high nibble of `address`, the selection and its anchor dropped, the
+    // byte scrolled into view.
+    void GoToAddress(std::uint32_t address, bool redraw);
+    // begin..end (begin <= end) selected and scrolled into view, the caret on begin's high
+    // nibble and the anchor at end, as a drag from end back to begin leaves them.
+    void SelectMatch(std::uint32_t begin, std::uint32_t end, bool redraw);
 
     // --- Presentation as set (state.cpp), e.g. for the marks of a menu ---
     bool IsAddressColumnShown() const { return showAddress; }
@@ -213,6 +230,11 @@ protected:
     // SelectRange and HighlightRange on the pair of ends they keep.
     void StoreRange(std::uint32_t& storedBegin, std::uint32_t& storedEnd, std::uint32_t begin,
                     std::uint32_t end, bool scrollIntoView, bool redraw);
+    // A layout pass when one is due and the window exists (layout.cpp).
+    void EnsureLayout();
+    // Keyboard: the caret to a byte with the rules of a navigation key (Shift extends the
+    // selection from the anchor, otherwise drops it), scrolled into view.
+    void MoveCaretToByte(std::uint32_t target, bool highNibble);
     // Mouse (mouse.cpp): the caret to the nibble under a client point; returns its address.
     std::uint32_t PlaceCaretAtPoint(POINT point);
     // Mouse: the selection from the anchor to an address, in address order.

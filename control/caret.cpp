@@ -18,10 +18,7 @@ void CCorvaneBase::PlaceCaret(std::uint32_t address, bool highNibble) {
     if (!WindowExists()) {
         return;
     }
-    if (layoutDirty) {
-        CClientDC dc(this);
-        RecalculateLayout(&dc);
-    }
+    EnsureLayout();
     if (bytesPerRow == 0) {
         return;
     }

@@ -61,11 +61,13 @@ void CCorvaneBase::OnKeyDown(UINT virtualKey, UINT /*repeatCount*/, UINT /*flags
     case VK_NEXT:
         MoveCaretBy(ToDelta(pageRows * row), caretOnHighNibble);
         break;
+    // The first and the last byte, in a buffer of any size (a fixed distance would stop short
+    // of the ends of a large one).
     case VK_HOME:
-        MoveCaretBy(HOME_DELTA, true);
+        MoveCaretToByte(0, true);
         break;
     case VK_END:
-        MoveCaretBy(END_DELTA, false);
+        MoveCaretToByte(dataLength - 1, false);
         break;
     case VK_TAB: {
         CWnd* parent = CWnd::FromHandle(::GetParent(GetSafeHwnd()));
@@ -81,20 +83,6 @@ void CCorvaneBase::OnKeyDown(UINT virtualKey, UINT /*repeatCount*/, UINT /*flags
 }
 
 void CCorvaneBase::MoveCaretBy(std::int32_t delta, bool highNibble) {
-    const bool shift = ShiftDown();
-    if (data == nullptr) {
-        return;
-    }
-    if (!shift) {
-        selectionAnchor = NO_ADDRESS;
-        selectionBegin = NO_ADDRESS;
-        selectionEnd = NO_ADDRESS;
-    }
-    // An empty buffer has no byte to move to: its "last byte" would be address 0 - 1.
-    if (dataLength == 0) {
-        return;
-    }
-
     const std::uint32_t p = caretAddress;
     std::uint32_t target = p;
     if (delta > 0) {
@@ -115,6 +103,23 @@ void CCorvaneBase::MoveCaretBy(std::int32_t delta, bool highNibble) {
         } else {
             target = p - back;
         }
+    }
+    MoveCaretToByte(target, highNibble);
+}
+
+void CCorvaneBase::MoveCaretToByte(std::uint32_t target, bool highNibble) {
+    const bool shift = ShiftDown();
+    if (data == nullptr) {
+        return;
+    }
+    if (!shift) {
+        selectionAnchor = NO_ADDRESS;
+        selectionBegin = NO_ADDRESS;
+        selectionEnd = NO_ADDRESS;
+    }
+    // An empty buffer has no byte to move to: its "last byte" would be address 0 - 1.
+    if (dataLength == 0) {
+        return;
     }
 
     if (shift && selectionAnchor != NO_ADDRESS) {

@@ -212,3 +212,10 @@ void CCorvaneBase::OnSize(UINT /*type*/, int /*cx*/, int /*cy*/) {
     PlaceCaret(caretAddress, caretOnHighNibble);
     RefreshScrollBars();
 }
+
+void CCorvaneBase::EnsureLayout() {
+    if (layoutDirty && WindowExists()) {
+        CClientDC dc(this);
+        RecalculateLayout(&dc);
+    }
+}

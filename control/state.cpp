@@ -235,3 +235,44 @@ bool CCorvaneBase::GetHighlightRange(std::uint32_t& begin, std::uint32_t& end) c
     end = highlightEnd;
     return true;
 }
+
+bool CCorvaneBase::GetSelectionRange(std::uint32_t& begin, std::uint32_t& end) const {
+    if (!HasSelection()) {
+        begin = NO_ADDRESS;
+        end = NO_ADDRESS;
+        return false;
+    }
+    begin = selectionBegin;
+    end = selectionEnd;
+    return true;
+}
+
+void CCorvaneBase::GoToAddress(std::uint32_t address, bool redraw) {
+    if (data == nullptr || address >= dataLength) {
+        return;
+    }
+    selectionAnchor = NO_ADDRESS;
+    selectionBegin = NO_ADDRESS;
+    selectionEnd = NO_ADDRESS;
+    EnsureLayout();
+    ScrollIntoView(address, address, false);
+    PlaceCaret(address, true);
+    if (redraw) {
+        InvalidateAll();
+    }
+}
+
+void CCorvaneBase::SelectMatch(std::uint32_t begin, std::uint32_t end, bool redraw) {
+    if (data == nullptr || begin > end || end >= dataLength) {
+        return;
+    }
+    selectionAnchor = end;
+    selectionBegin = begin;
+    selectionEnd = end;
+    EnsureLayout();
+    ScrollIntoView(begin, end, false);
+    PlaceCaret(begin, true);
+    if (redraw) {
+        InvalidateAll();
+    }
+}

@@ -31,6 +31,11 @@ std::vector<win::AcceleratorResource> Accelerators() {
         // Redo, in the two ways desktops spell it.
         Key(FCONTROL, 'Y', ID_EDIT_REDO),
         Key(FCONTROL | FSHIFT, 'Z', ID_EDIT_REDO),
+        // Go To and the Find commands.
+        Key(FCONTROL, 'G', ID_EDIT_GOTO),
+        Key(FCONTROL, 'F', ID_EDIT_FIND),
+        Key(0, VK_F3, ID_EDIT_FIND_NEXT),
+        Key(FSHIFT, VK_F3, ID_EDIT_FIND_PREVIOUS),
     };
     return {{IDR_MAINFRAME, std::move(entries)}};
 }

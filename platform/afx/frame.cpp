@@ -1,6 +1,7 @@
 #include "platform/afx/frame.h"
 
 #include <set>
+#include <string>
 
 #include "platform/afx/app.h"
 #include "platform/afx/doc.h"
@@ -9,6 +10,7 @@
 #include "platform/afx/module.h"
 #include "platform/afx/statusbar.h"
 #include "platform/afx/view.h"
+#include "platform/win/shell.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -28,6 +30,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
     ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+    ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
 namespace {
@@ -426,4 +429,15 @@ void CFrameWnd::OnIdleUpdateCmdUI() {
             }
         }
     }
+}
+
+void CFrameWnd::OnDropFiles(HDROP drop) {
+    ::SetActiveWindow(m_hWnd);
+    std::string first;
+    if (::DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0) > 0) {
+        first.resize(::DragQueryFileA(drop, 0, nullptr, 0) + 1);
+        first.resize(::DragQueryFileA(drop, 0, first.data(), static_cast<UINT>(first.size())));
+    }
+    ::DragFinish(drop);
+    if (CWinApp* app = AfxGetApp(); app && !first.empty()) app->OpenDocumentFile(first.c_str());
 }

@@ -71,6 +71,9 @@ public:
     afx_msg BOOL OnBarCheck(UINT id);
     afx_msg void OnUpdateControlBarMenu(CCmdUI* cmdUI);
     afx_msg void OnUpdateKeyIndicator(CCmdUI* cmdUI);
+    // Files dropped on the frame (once it accepts them): the frame comes to the front and the
+    // first file is opened as File Open opens a file, with the same questions.
+    afx_msg void OnDropFiles(HDROP drop);
 
     HACCEL m_hAccelTable = nullptr;
     CString m_strTitle;

@@ -31,6 +31,7 @@
 //   ON_WM_MOUSEWHEEL     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 //                        (nFlags = LOWORD(wParam), zDelta = HIWORD(wParam), pt on screen)
 //   ON_WM_TIMER          void OnTimer(UINT_PTR nIDEvent)
+//   ON_WM_DROPFILES      void OnDropFiles(HDROP hDropInfo)
 //   ON_WM_SETFOCUS, ON_WM_KILLFOCUS
 //                        void OnXxx(CWnd* pOtherWnd)  (the window losing / gaining focus,
 //                        a temporary object for a window without one, null for none)
@@ -267,6 +268,14 @@ bool Timer(CCmdTarget* t, AFX_MSGCALL& c) {
 }
 
 template <class T, auto Fn>
+bool DropFiles(CCmdTarget* t, AFX_MSGCALL& c) {
+    CheckHandler<T, Fn, void(HDROP)>();
+    (Target<T>(t)->*Fn)(reinterpret_cast<HDROP>(c.wParam));
+    c.result = 0;
+    return true;
+}
+
+template <class T, auto Fn>
 bool Focus(CCmdTarget* t, AFX_MSGCALL& c) {
     CheckHandler<T, Fn, void(CWnd*)>();
     (Target<T>(t)->*Fn)(WndFromHandle(reinterpret_cast<HWND>(c.wParam)));
@@ -448,6 +457,7 @@ bool UpdateUI(CCmdTarget* t, AFX_MSGCALL& c) {
 #define ON_WM_MOUSEMOVE() AFX_MSG_ENTRY(WM_MOUSEMOVE, Mouse, OnMouseMove)
 #define ON_WM_MOUSEWHEEL() AFX_MSG_ENTRY(WM_MOUSEWHEEL, MouseWheel, OnMouseWheel)
 #define ON_WM_TIMER() AFX_MSG_ENTRY(WM_TIMER, Timer, OnTimer)
+#define ON_WM_DROPFILES() AFX_MSG_ENTRY(WM_DROPFILES, DropFiles, OnDropFiles)
 #define ON_WM_SETFOCUS() AFX_MSG_ENTRY(WM_SETFOCUS, Focus, OnSetFocus)
 #define ON_WM_KILLFOCUS() AFX_MSG_ENTRY(WM_KILLFOCUS, Focus, OnKillFocus)
 #define ON_WM_VSCROLL() AFX_MSG_ENTRY(WM_VSCROLL, Scroll, OnVScroll)

@@ -88,6 +88,7 @@ struct Event {
         Resized,      // width, height: the host changed the surface's size
         Moved,        // x, y: the surface's new screen position
         CloseRequest, // the user asked to close the surface (title bar, window manager)
+        FilesDropped, // files, x, y: files dragged from another program were dropped there
         Destroyed,    // the surface was destroyed from outside the program (another client,
                       // the display): it shows nothing any more and takes no input
         Quit,         // the host is going away: end the program
@@ -105,6 +106,7 @@ struct Event {
     int wheelDelta = 0;
     KeyModifiers modifiers;
     std::uint64_t timeMs = 0;
+    std::vector<std::string> files;  // FilesDropped: local paths, in the order given
 };
 
 // One clipboard format offered: its name and its bytes. The text format is named
@@ -137,6 +139,9 @@ public:
     virtual void SetTitle(SurfaceId surface, const std::string& title) = 0;
     virtual void SetRect(SurfaceId surface, const Rect& screenRect) = 0;
     virtual void Show(SurfaceId surface, bool visible) = 0;
+    // Shows a surface without giving it the keyboard focus: a tool window beside the window
+    // the user works in. A host that cannot tell the difference shows it as Show does.
+    virtual void ShowInactive(SurfaceId surface) { Show(surface, true); }
     virtual void Activate(SurfaceId surface) = 0;
     virtual void Present(SurfaceId surface, const PixelView& pixels, const Rect& dirty) = 0;
     virtual Rect ScreenRect() const = 0;

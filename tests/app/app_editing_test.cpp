@@ -3,6 +3,7 @@
 // menu and its accelerators reach the control with states that follow it, undo and redo keep
 // the document's modified flag, the View menu's marks show the control's settings, addresses
 // are as wide as the file needs, and the wheel scrolls what is under the pointer.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -162,7 +163,7 @@ TEST_F(EditingTest, TheModifiedFlagFollowsTheHistory) {
     EXPECT_FALSE(Enabled(EditMenu(), ID_EDIT_REDO));
 }
 
-TEST_F(EditingTest, TheEditMenuKeepsItsItemsAndAddsRedoAndSelectAll) {
+TEST_F(EditingTest, TheEditMenuKeepsItsItemsAndAddsRedoSelectAllGoToAndFind) {
     ASSERT_TRUE(Start());
     struct Item {
         UINT id;
@@ -170,10 +171,12 @@ TEST_F(EditingTest, TheEditMenuKeepsItsItemsAndAddsRedoAndSelectAll) {
     };
     const Item expected[] = {{ID_EDIT_UNDO, "&Undo\tCtrl+Z"}, {ID_EDIT_REDO, "&Redo\tCtrl+Y"}, {0, ""},
                              {ID_EDIT_CUT, "Cu&t\tCtrl+X"},  {ID_EDIT_COPY, "&Copy\tCtrl+C"},
-                             {ID_EDIT_PASTE, "&Paste\tCtrl+V"}, {ID_EDIT_SELECT_ALL, "Select &All\tCtrl+A"}};
+                             {ID_EDIT_PASTE, "&Paste\tCtrl+V"}, {ID_EDIT_SELECT_ALL, "Select &All\tCtrl+A"},
+                             {0, ""}, {ID_EDIT_GOTO, "&Go To...\tCtrl+G"}, {ID_EDIT_FIND, "&Find...\tCtrl+F"},
+                             {ID_EDIT_FIND_NEXT, "Find &Next\tF3"}, {ID_EDIT_FIND_PREVIOUS, "Find Pre&vious\tShift+F3"}};
     HMENU edit = EditMenu();
-    ASSERT_EQ(::GetMenuItemCount(edit), 7);
-    for (int i = 0; i < 7; ++i) {
+    ASSERT_EQ(::GetMenuItemCount(edit), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < static_cast<int>(std::size(expected)); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(::GetMenuItemID(edit, i), expected[i].id == 0 ? 0u : expected[i].id);
         char text[128] = {};

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -493,6 +494,74 @@ TEST_F(ProgramTest, TheWheelScrollsWhatIsUnderThePointer) {
     ASSERT_EQ(saved.size(), 4096u);
     EXPECT_EQ(saved[2 * 16], 0xFF);  // two rows scrolled: the top row starts at byte 32
     EXPECT_EQ(std::count(saved.begin(), saved.end(), 0xFF), 1);
+}
+
+// Go To, Find and Find Next driven by keys, each checked by a digit typed where the caret
+// landed and saved.
+TEST_F(ProgramTest, GoToFindAndFindNextPutTheCaretWhereTheDigitsGo) {
+    std::vector<std::uint8_t> bytes(0x2000, 0x00);
+    std::memcpy(bytes.data() + 0x0800, "PNG", 3);
+    std::memcpy(bytes.data() + 0x1800, "png", 3);
+    Write(dir / "data.bin", bytes);
+    const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) +
+                              "\nkey ctrl+g\nwait 20\ntype 0x1000\nkey RETURN\nwait 20\ntype ab\n"
+                              "key ctrl+f\nwait 20\ntype \"png\"\nkey RETURN\nwait 20\n"
+                              "key F3 shift+F3\nwait 20\ntype c\nkey F3\nwait 20\ntype d\nkey ctrl+s\nwait 50\n",
+                          {"data.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    // Go To 0x1000; Find: the next "png" after it, at 0x1800; F3 round the end to "PNG" at
+    // 0x800 and Shift+F3 back round the start to 0x1800, typed over; F3 from there no longer
+    // finds it and goes round to 0x800.
+    bytes[0x1000] = 0xAB;
+    bytes[0x1800] = 0xC0 | (bytes[0x1800] & 0x0F);
+    bytes[0x0800] = 0xD0 | (bytes[0x0800] & 0x0F);
+    EXPECT_EQ(Bytes(dir / "data.bin"), bytes);
+}
+
+// A search through a large file runs between the user's keys: Esc right after Enter stops
+// it before it reaches the match at the end; left alone, it gets there.
+TEST_F(ProgramTest, EscStopsALongSearchAndWithoutItTheSearchReachesTheEnd) {
+    constexpr std::uintmax_t SIZE = 80u << 20;
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "left alone");
+        const fs::path path = dir / "large.bin";
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        }
+        fs::resize_file(path, SIZE);  // zeros, without the disk for them
+        {
+            std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+            out.seekp(static_cast<std::streamoff>(SIZE - 2));
+            out.write("\x12\x34", 2);
+        }
+        const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) + "\nkey ctrl+f\nwait 20\ntype 12 34\nkey RETURN\n" +
+                                  (stop ? "key ESCAPE\n" : "") + "wait 500\ntype 9\nkey ctrl+s\nwait 50\n",
+                              {"large.bin"});
+        ASSERT_EQ(o.status, 0) << o.errors;
+        std::ifstream in(path, std::ios::binary);
+        char first = 1;
+        in.read(&first, 1);
+        char last[2] = {};
+        in.seekg(static_cast<std::streamoff>(SIZE - 2));
+        in.read(last, 2);
+        if (stop) {
+            EXPECT_EQ(static_cast<std::uint8_t>(first), 0x90) << "the digit went to the caret's byte";
+            EXPECT_EQ(static_cast<std::uint8_t>(last[0]), 0x12);
+        } else {
+            EXPECT_EQ(static_cast<std::uint8_t>(first), 0x00);
+            EXPECT_EQ(static_cast<std::uint8_t>(last[0]), 0x92) << "the digit went to the match";
+        }
+        EXPECT_EQ(fs::file_size(path), SIZE);
+    }
+}
+
+TEST_F(ProgramTest, AFileDroppedOnTheWindowIsOpened) {
+    Write(dir / "dropped.bin", {0x10, 0x20, 0x30});
+    const Outcome o = Run("drop 300 200 dropped.bin nothing.bin\nwait 20\n" + std::string(CLICK_FIRST_DIGIT) +
+                          "\ntype 7\nkey ctrl+s\nwait 50\n");
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(Bytes(dir / "dropped.bin"), (std::vector<std::uint8_t>{0x70, 0x20, 0x30}));
+    EXPECT_FALSE(fs::exists(dir / "nothing.bin"));
 }
 
 }  // namespace

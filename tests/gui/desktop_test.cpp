@@ -91,7 +91,8 @@ TEST_F(DesktopTest, ModalDialogKeepsTheKeyboardWhenItsOwnerIsClicked) {
     Geometry window;
     const auto program = Start(dir + "/" + name, window);
     ASSERT_FALSE(HasFailure());
-    Send({{"key", "alt+v"}, {"key", "Up"}, {"key", "Return"}});  // View > Highlight Section...
+    // View > Highlight Section..., the item above the last one (Data Inspector).
+    Send({{"key", "alt+v"}, {"key", "Up"}, {"key", "Up"}, {"key", "Return"}});
     const auto dialog = FocusedOtherThan(window.id);
     ASSERT_TRUE(dialog) << "the highlight dialog did not take the focus";
     // Beside the dialog, in the address column of the main window.
@@ -101,6 +102,25 @@ TEST_F(DesktopTest, ModalDialogKeepsTheKeyboardWhenItsOwnerIsClicked) {
     Send({{"key", "Escape"}});
     EXPECT_TRUE(Eventually([&] { return !IsMapped(Id(*dialog)); })) << "Escape did not reach the dialog";
     EXPECT_TRUE(Eventually([&] { return HasFocus(window.id); }));
+}
+
+// The data inspector is a window of its own beside the main window, which keeps the keyboard:
+// the window manager does not hand the focus to the tool window when it appears.
+TEST_F(DesktopTest, TheDataInspectorLeavesTheKeyboardWithTheMainWindow) {
+    WriteFile(dir + "/" + name, Counting(0x20, 40));
+    Geometry window;
+    const auto program = Start(dir + "/" + name, window);
+    ASSERT_FALSE(HasFailure());
+    Send({{"key", "alt+v"}, {"key", "Up"}, {"key", "Return"}});  // View > Data Inspector
+    std::optional<std::string> tool;
+    ASSERT_TRUE(Eventually([&] {
+        tool = ProgramOutput({"xdotool", "search", "--onlyvisible", "--name", "^Data Inspector$"});
+        return tool && !tool->empty();
+    })) << "no inspector window";
+    // Give the manager time to hand out the focus, then look.
+    host->WaitEvent(host->NowMs() + 300);
+    EXPECT_TRUE(HasFocus(window.id)) << "the inspector took the keyboard";
+    EXPECT_FALSE(FocusedOtherThan(window.id, 300)) << "the focus left the main window";
 }
 
 // The About box is a dialog of the main window, of a fixed size, with no minimize or maximize

@@ -60,6 +60,17 @@ bool RunProgram(std::vector<std::string> args);
 // Runs xdotool with the arguments; true when it succeeded.
 bool XdoTool(const std::vector<std::string>& args);
 
+// Drags files onto the top-level X window `target` and drops them at a point of the screen,
+// as a file manager does (gui_xdnd.cpp): what the target answered at each step.
+struct DropResult {
+    bool aware = false;      // the window takes drops
+    bool accepted = false;   // it would take this one at the point
+    bool finished = false;   // it said it was done with the drop
+    bool succeeded = false;  // ... and took it
+    bool served = false;     // it asked for the files' names
+};
+DropResult DropFiles(unsigned long target, int rootX, int rootY, const std::vector<std::string>& paths);
+
 // The display's pixels (0x00RRGGBB) in a rectangle of the screen, read from the X server.
 std::vector<std::uint32_t> ScreenPixels(int x, int y, int width, int height);
 

@@ -222,6 +222,9 @@ SurfaceId GtkHost::CreateSurface(const SurfaceParams& params) {
     g_signal_connect_after(s.window, "realize", G_CALLBACK(OnWindowRealized), &s);
     g_signal_connect(s.window, "notify::scale-factor", G_CALLBACK(OnScaleChanged), &s);
     ConnectInput(s);
+    if (params.kind == SurfaceKind::Normal) {
+        ConnectDrop(s);
+    }
 
     const SurfaceId id = s.id;
     surfaces_.emplace(id, std::move(owned));
@@ -273,12 +276,25 @@ void GtkHost::Show(SurfaceId surface, bool visible) {
         gtk_widget_hide(s->window);
         return;
     }
+    gtk_window_set_focus_on_map(GTK_WINDOW(s->window), TRUE);
     gtk_widget_show_all(s->window);
     // A popup shows where it was placed, also if the window was realised somewhere else.
     gtk_window_move(GTK_WINDOW(s->window), s->rect.left, s->rect.top);
     if (s->kind != SurfaceKind::Popup) {
         GiveFocus(*s);
     }
+}
+
+void GtkHost::ShowInactive(SurfaceId surface) {
+    GtkSurface* s = Find(surface);
+    if (s == nullptr || s->visible) {
+        return;
+    }
+    s->visible = true;
+    // Asks the window manager, too, to leave the focus where it is.
+    gtk_window_set_focus_on_map(GTK_WINDOW(s->window), FALSE);
+    gtk_widget_show_all(s->window);
+    gtk_window_move(GTK_WINDOW(s->window), s->rect.left, s->rect.top);
 }
 
 void GtkHost::Activate(SurfaceId surface) {

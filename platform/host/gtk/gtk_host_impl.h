@@ -64,6 +64,7 @@ public:
     void SetTitle(SurfaceId surface, const std::string& title) override;
     void SetRect(SurfaceId surface, const Rect& screenRect) override;
     void Show(SurfaceId surface, bool visible) override;
+    void ShowInactive(SurfaceId surface) override;
     void Activate(SurfaceId surface) override;
     void Present(SurfaceId surface, const PixelView& pixels, const Rect& dirty) override;
     Rect ScreenRect() const override;
@@ -120,5 +121,7 @@ void ExpectErrorsOfDestroyedWindows(GdkDisplay* display);
 
 // Signal wiring of one surface's window and drawing area (gtk_input.cpp).
 void ConnectInput(GtkSurface& s);
+// A main window's drawing area as a target for files dropped from other programs (gtk_drop.cpp).
+void ConnectDrop(GtkSurface& s);
 
 }  // namespace host::gtk

@@ -343,6 +343,14 @@ void HeadlessHost::Wheel(int delta, int x, int y, SurfaceId surface) {
     PushPointer(Event::Type::Wheel, MouseButton::Left, x, y, surface, delta);
 }
 
+void HeadlessHost::DropFiles(int x, int y, std::vector<std::string> files, SurfaceId surface) {
+    Event e = Make(Event::Type::FilesDropped, surface);
+    e.x = x;
+    e.y = y;
+    e.files = std::move(files);
+    events_.push_back(Pending{std::move(e), surface == NO_SURFACE});
+}
+
 void HeadlessHost::RequestClose(SurfaceId surface) { events_.push_back(Pending{Make(Event::Type::CloseRequest, surface)}); }
 
 void HeadlessHost::DestroyFromOutside(SurfaceId surface) {

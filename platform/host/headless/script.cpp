@@ -151,6 +151,7 @@ const std::map<std::string, CommandShape>& Commands() {
         {"clipboard-binary", {1, 1, 0, 0}}, {"clipboard-text", {0, 100000, 0, 0}},
         {"clipboard-save", {2, 2, 0, 0}}, {"command", {1, 1, 0, 1}},
         {"rclick", {2, 2, 0, 2}},    {"activate", {0, 0, 0, 0}},   {"deactivate", {0, 0, 0, 0}},
+        {"drop", {3, 100000, 0, 2}},
     };
     return commands;
 }
@@ -459,6 +460,10 @@ bool ScriptRunner::Run(const ScriptLine& line) {
         out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
         if (!out) return fail("cannot write \"" + w[2] + "\"");
         return false;
+    }
+    if (c == "drop") {
+        host_.DropFiles(Int(w[1]), Int(w[2]), std::vector<std::string>(w.begin() + 3, w.end()));
+        return true;
     }
     if (c == "resize") {
         host_.ResizeBy(Int(w[1]), Int(w[2]));

@@ -34,6 +34,8 @@
 //                          included, so a malformed block can be given) there as "BinaryData"
 //   saveclipboard FORMAT PATH  (or clipboard-save) write the clipboard's bytes of FORMAT ("text" or a registered
 //                          name such as BinaryData) to PATH
+//   drop X Y PATH [PATH...]  files dragged from a file manager are dropped at X Y (each PATH
+//                          one word)
 //   resize W H             the user resizes the active window's surface
 //   close                  the user closes the active window
 //   deactivate             the user switches to another program: the active window loses

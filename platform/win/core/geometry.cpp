@@ -334,7 +334,11 @@ BOOL ShowWindow(HWND hwnd, int command) {
                 RestackTop(hwnd, HWND_TOP);  // a window appears on top, as the hosts show it
             }
             if (w->surface != host::NO_SURFACE) {
-                s.host->Show(w->surface, true);
+                if (activate) {
+                    s.host->Show(w->surface, true);
+                } else {
+                    s.host->ShowInactive(w->surface);
+                }
             }
             InvalidateWindow(hwnd, nullptr, true, true);
             InvalidateNonClient(hwnd);

@@ -343,6 +343,7 @@ bool TranslateHostEvent(QueueEntry& entry) {
         }
         return false;
     }
+    case Type::FilesDropped: return TranslateDrop(entry);
     case Type::Quit:
         PostQuitMessage(0);
         return false;

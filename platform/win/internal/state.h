@@ -239,6 +239,7 @@ bool MenuKeyboardEntry(HWND topLevel, UINT character);
 
 // Input (input.cpp).
 bool TranslateHostEvent(QueueEntry& entry);  // false when the event yields no message
+bool TranslateDrop(QueueEntry& entry);       // WM_DROPFILES for a window that accepts files
 void ActivateTop(HWND top, WORD how);
 void DeactivateAll();
 void ForgetWindowInput(HWND hwnd);

@@ -95,7 +95,11 @@ TEST(HeadlessScript, ParsesCommandsAndNamesTheFaultyLine) {
                            Bad{"drag 1 2 3 4 -3\n", "line 1: \"-3\" is out of range for a number of steps (1 to 10000)"},
                            Bad{"wheel 32768 1 1\n", "line 1: \"32768\" is out of range for a wheel turn (-32768 to 32767)"},
                            Bad{"wait 2147483648\n", "line 1: \"2147483648\" is out of range for a wait (0 to 2147483647)"},
-                           Bad{"wait 99999999999999999999\n", "line 1: \"99999999999999999999\" is not a whole number"}}) {
+                           Bad{"wait 99999999999999999999\n", "line 1: \"99999999999999999999\" is not a whole number"},
+                           Bad{"drop 1 2\n", "line 1: wrong number of arguments for \"drop\""},
+                           Bad{"drop x 2 a.bin\n", "line 1: \"x\" is not a whole number"},
+                           Bad{"drop 1 40000 a.bin\n",
+                               "line 1: \"40000\" is out of range for a coordinate (-32768 to 32767)"}}) {
         EXPECT_FALSE(host::ParseScript(bad.text, error).has_value()) << bad.text;
         EXPECT_EQ(error, bad.message);
     }
