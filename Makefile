@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench setup configure build clean
+.PHONY: run test bench setup configure build clean install uninstall
 
 setup:
 	@scripts/setup.sh
@@ -26,6 +26,21 @@ bench: setup
 
 clean:
 	rm -rf $(BUILD_DIR) build-bench
+
+# Installing: the program, its desktop entry, its icons and its man page under PREFIX, or
+# under DESTDIR/PREFIX for a package; the desktop's caches are refreshed for a real install.
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+	@if [ -z "$(DESTDIR)" ]; then \
+		gtk-update-icon-cache -q -t "$(PREFIX)/share/icons/hicolor" 2>/dev/null || true; \
+		update-desktop-database -q "$(PREFIX)/share/applications" 2>/dev/null || true; \
+	fi
+
+uninstall: configure
+	DESTDIR="$(DESTDIR)" cmake -DCMAKE_INSTALL_PREFIX="$(PREFIX)" -P $(BUILD_DIR)/uninstall.cmake
 
 # Robustness: the whole test suite under the address and undefined-behaviour sanitizers,
 # and bounded runs of the fuzz targets (FUZZ_SECONDS each, clang with libFuzzer).

@@ -39,6 +39,8 @@ BOOL CCorvaneCtrlApp::InitInstance() {
 
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->UpdateWindow();
+    // A file dropped on the window from a file manager is opened as File Open would.
+    m_pMainWnd->DragAcceptFiles();
     return TRUE;
 }
 

@@ -17,7 +17,12 @@ CCorvaneCtrlDoc::~CCorvaneCtrlDoc() = default;
 
 BOOL CCorvaneCtrlDoc::IsModified() { return CDocument::IsModified(); }
 
-void CCorvaneCtrlDoc::SetModifiedFlag(BOOL modified) { CDocument::SetModifiedFlag(modified); }
+void CCorvaneCtrlDoc::SetModifiedFlag(BOOL modified) {
+    CDocument::SetModifiedFlag(modified);
+    if (!modified) {
+        UpdateAllViews(nullptr, HINT_SAVED);
+    }
+}
 
 BOOL CCorvaneCtrlDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument()) {

@@ -19,6 +19,9 @@ public:
     // Passed to UpdateAllViews the moment `buffer` has been replaced, before the old block
     // is released, so that no view is left pointing at released bytes.
     static constexpr LPARAM HINT_BUFFER_REPLACED = 1;
+    // Passed to UpdateAllViews when the modified flag is cleared (a new, opened or saved
+    // document): the bytes as they are now are the ones on disk.
+    static constexpr LPARAM HINT_SAVED = 2;
 
     CCorvaneCtrlDoc();
     ~CCorvaneCtrlDoc() override;

@@ -1,9 +1,22 @@
 #include "app/CorvaneCtrlView.h"
 
+#include "app/GoToDlg.h"
+#include "resources/resource_ids.h"
+
 IMPLEMENT_DYNCREATE(CCorvaneCtrlView, CCorvaneBaseView)
 
 BEGIN_MESSAGE_MAP(CCorvaneCtrlView, CCorvaneBaseView)
     ON_CONTROL(EN_CHANGE, CCorvaneBaseView::VIEW_CONTROL_ID, OnControlChange)
+    ON_COMMAND(ID_EDIT_GOTO, OnEditGoTo)
+    ON_COMMAND(ID_EDIT_FIND, OnEditFind)
+    ON_COMMAND(ID_EDIT_FIND_NEXT, OnEditFindNext)
+    ON_COMMAND(ID_EDIT_FIND_PREVIOUS, OnEditFindPrevious)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_GOTO, OnUpdateNeedsBytes)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateNeedsBytes)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_NEXT, OnUpdateNeedsBytes)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_PREVIOUS, OnUpdateNeedsBytes)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CCorvaneCtrlView::CCorvaneCtrlView() {
@@ -29,7 +42,13 @@ void CCorvaneCtrlView::OnInitialUpdate() {
 
 void CCorvaneCtrlView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
     if (hint == CCorvaneCtrlDoc::HINT_BUFFER_REPLACED) {
+        // A search must not go on over bytes that are about to be released.
+        CancelSearch(nullptr);
         BindDocument();
+        return;
+    }
+    if (hint == CCorvaneCtrlDoc::HINT_SAVED) {
+        hexControl.MarkSaved();
         return;
     }
     CCorvaneBaseView::OnUpdate(sender, hint, hintObject);
@@ -46,6 +65,27 @@ void CCorvaneCtrlView::BindDocument() {
 
 void CCorvaneCtrlView::OnControlChange() {
     if (CCorvaneCtrlDoc* doc = GetDocument()) {
-        doc->SetModifiedFlag(TRUE);
+        doc->SetModifiedFlag(hexControl.IsAtSavedState() ? FALSE : TRUE);
     }
+}
+
+void CCorvaneCtrlView::OnUpdateNeedsBytes(CCmdUI* cmdUI) {
+    cmdUI->Enable(hexControl.GetDataLength() > 0 ? TRUE : FALSE);
+}
+
+void CCorvaneCtrlView::OnEditGoTo() {
+    if (hexControl.GetDataLength() == 0) {
+        return;
+    }
+    CGoToDlg dialog(hexControl.GetCaretAddress(), hexControl.GetDataLength());
+    if (dialog.DoModal() == IDOK) {
+        hexControl.GoToAddress(dialog.address, true);
+    }
+    // However the dialog ended, the keys go to the data again.
+    hexControl.SetFocus();
+}
+
+void CCorvaneCtrlView::OnDestroy() {
+    search.reset();
+    CView::OnDestroy();
 }

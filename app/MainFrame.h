@@ -1,12 +1,16 @@
 // CMainFrame: the program's frame window. Holds the status bar and carries out the View-menu
-// commands on the control of the active view, keeping the menu's check marks itself, and
-// opens the highlight and test dialogs.
+// commands on the control of the active view, and opens the highlight and test dialogs. The
+// View menu's marks show the settings of the active view's control (update handlers), so
+// they agree with what the control shows whatever set it.
 #pragma once
+
+#include <memory>
 
 #include "platform/afx/frame.h"
 #include "platform/afx/statusbar.h"
 
 class CCorvaneBase;
+class CInspectorDlg;
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -16,8 +20,12 @@ public:
     ~CMainFrame() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Also brings a shown data inspector up to date with the caret.
+    void OnIdleUpdateCmdUI() override;
 
     CStatusBar statusBar;
+    // The data inspector, made when first shown; null before.
+    CInspectorDlg* Inspector() const { return inspector.get(); }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -37,15 +45,30 @@ protected:
     afx_msg void OnViewShowAddress();
     afx_msg void OnViewShowAscii();
     afx_msg void OnTestControls();
+    afx_msg void OnUpdateShowAddress(CCmdUI* cmdUI);
+    afx_msg void OnUpdateShowAscii(CCmdUI* cmdUI);
+    afx_msg void OnUpdateReadOnly(CCmdUI* cmdUI);
+    afx_msg void OnUpdateAddressLength(CCmdUI* cmdUI);
+    afx_msg void OnUpdateBytesPerRow(CCmdUI* cmdUI);
+    afx_msg void OnUpdateCaretPane(CCmdUI* cmdUI);
+    afx_msg void OnUpdateSelectionPane(CCmdUI* cmdUI);
+    afx_msg void OnUpdateReadOnlyPane(CCmdUI* cmdUI);
+    afx_msg void OnViewInspector();
+    afx_msg void OnUpdateViewInspector(CCmdUI* cmdUI);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
     // The control of the active view, or null when the active view is not the program's.
     CCorvaneBase* ActiveControl();
-    // Flips the item's check mark and returns the new state (on when it was unmarked).
-    bool ToggleCheck(UINT id);
+    // Sets the item's check mark to the new state of a toggle and returns it.
+    bool SetToggle(UINT id, bool on);
+    // Marks an item of the active control's View menu: grayed without a control.
+    void MarkForControl(CCmdUI* cmdUI, bool (*marked)(const CCorvaneBase&, UINT id));
     // Marks `chosen` and unmarks the other items of its group, in the group's order.
     void CheckInGroup(const UINT* group, int count, UINT chosen);
-    void SetAddressBytes(UINT id, std::uint8_t digits);
-    void SetBytesPerRow(UINT id, std::uint32_t bytes, bool automatic);
+    void SetAddressBytes(UINT id);
+    void SetBytesPerRow(UINT id);
+
+    std::unique_ptr<CInspectorDlg> inspector;
 };

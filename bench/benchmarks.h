@@ -12,5 +12,6 @@ std::string SizeName(std::uint64_t bytes);
 void RegisterMemoryBenchmarks();    // peak memory after opening a file (runs first)
 void RegisterControlBenchmarks();   // paint, Page Down, copy, paste
 void RegisterDocumentBenchmarks();  // typed digit, open, save, start-up
+void RegisterSearchBenchmarks();    // Find over 1 GiB against memmem
 
 }  // namespace bench

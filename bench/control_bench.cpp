@@ -140,6 +140,16 @@ void Memcpy(benchmark::State& state) {
     }
 }
 
+// What keeping the overwritten bytes for undo costs at least: a copy of them into new memory.
+void KeepCopy(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = ClipSource();
+    for (auto _ : state) {
+        std::vector<std::uint8_t> kept(bytes.begin(), bytes.end());
+        benchmark::DoNotOptimize(kept.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void Paste(benchmark::State& state) {
     std::vector<std::uint8_t> bytes(CLIP_BYTES, 0);
     ControlRig rig(WIDTH, HEIGHT);
@@ -183,6 +193,7 @@ void RegisterControlBenchmarks() {
     benchmark::RegisterBenchmark("copy_64MiB", Copy)->Unit(kMillisecond)->Iterations(3)->UseRealTime();
     benchmark::RegisterBenchmark("hexdump_loop_64MiB", HexDumpLoop)->Unit(kMillisecond)->Iterations(3)->UseRealTime();
     benchmark::RegisterBenchmark("memcpy_64MiB", Memcpy)->Unit(kMillisecond)->Iterations(10)->UseRealTime();
+    benchmark::RegisterBenchmark("keep_64MiB", KeepCopy)->Unit(kMillisecond)->Iterations(5)->UseRealTime();
     benchmark::RegisterBenchmark("paste_64MiB", Paste)->Unit(kMillisecond)->Iterations(5)->UseRealTime();
 }
 

@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
     RegisterMemoryBenchmarks();
     RegisterControlBenchmarks();
     RegisterDocumentBenchmarks();
+    RegisterSearchBenchmarks();
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -158,10 +159,15 @@ int main(int argc, char** argv) {
         {"open/1GiB", "read/1GiB", 0, "", 1.2},
         {"copy_64MiB", "hexdump_loop_64MiB", 0, "", 2.0},
         {"copy_64MiB", "memcpy_64MiB", 0, "", 0},
-        {"paste_64MiB", "memcpy_64MiB", 0, "", 1.5},
+        {"paste_64MiB", "keep_64MiB", 0, "", 1.5},
+        {"paste_64MiB", "memcpy_64MiB", 0, "", 0},
         {"save/1GiB", "write_fsync/1GiB", 0, "", 1.3},
         {"startup", "bare_window", 0, "", 0},
         {"startup", "", FRAME_60HZ, "60 Hz frame", 0},
+        {"find_hex/1GiB", "memmem/1GiB", 0, "", 1.0},
+        {"find_wildcards/1GiB", "memmem/1GiB", 0, "", 1.0},
+        {"find_text_any_case/1GiB", "memmem/1GiB", 0, "", 1.0},
+        {"find_backward/1GiB", "memmem/1GiB", 0, "", 1.0},
         {"peak_memory/1MiB", "", 1.0 * MiB, "N = 1 MiB", memoryLimit1M, true},
         {"peak_memory/1GiB", "", 1.0 * GiB, "N = 1 GiB", memoryLimit1G, true},
     });

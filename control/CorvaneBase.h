@@ -5,12 +5,17 @@
 //
 // One class, split by concern into control/state.cpp (construction, data binding, setters,
 // queries), layout.cpp, paint.cpp, outline.cpp, caret.cpp, scroll.cpp, keyboard.cpp,
-// mouse.cpp, clipboard.cpp and window_shell.cpp. Every piece of geometry is read from the
-// layout fields of the last layout pass; nothing computes column positions a second way.
+// mouse.cpp, clipboard.cpp, history.cpp (undo and redo, over control/undo.h) and
+// window_shell.cpp. Every piece of geometry is read from the layout fields of the last
+// layout pass; nothing computes column positions a second way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "control/undo.h"
 
 #include "platform/afx/dc.h"
 #include "platform/afx/exceptions.h"
@@ -56,7 +61,8 @@ public:
     static constexpr std::int32_t AUTOSCROLL_MAX_LEVEL = 6;
     static constexpr std::int32_t AUTOSCROLL_SLOWEST_DELAY = 7;
 
-    // Keyboard: Home and End are large fixed moves that run into the clamp.
+    // The fixed distances Home and End once moved by, which reached the ends only in buffers
+    // of up to 128 MiB; the keys now go to the first and the last byte of any buffer.
     static constexpr std::int32_t HOME_DELTA = -0x08000000;
     static constexpr std::int32_t END_DELTA = 0x07FFFFFF;
 
@@ -97,6 +103,63 @@ public:
     bool HasSelection() const;
     bool HasHighlight() const;
     bool GetHighlightRange(std::uint32_t& begin, std::uint32_t& end) const;
+    // True and the ends as stored when there is a selection; otherwise false and NO_ADDRESS.
+    bool GetSelectionRange(std::uint32_t& begin, std::uint32_t& end) const;
+
+    // --- What the program around the control shows of it (state.cpp) ---
+    std::uint32_t GetCaretAddress() const { return caretAddress; }
+    bool IsCaretOnHighNibble() const { return caretOnHighNibble; }
+    const std::uint8_t* GetData() const { return data; }
+    std::uint32_t GetDataLength() const { return dataLength; }
+
+    // --- Moves the program makes for the user (state.cpp); nothing without such a byte ---
+    // The caret to the high nibble of `address`, the selection and its anchor dropped, the
+    // byte scrolled into view.
+    void GoToAddress(std::uint32_t address, bool redraw);
+    // begin..end (begin <= end) selected and scrolled into view, the caret on begin's high
+    // nibble and the anchor at end, as a drag from end back to begin leaves them.
+    void SelectMatch(std::uint32_t begin, std::uint32_t end, bool redraw);
+
+    // --- Presentation as set (state.cpp), e.g. for the marks of a menu ---
+    bool IsAddressColumnShown() const { return showAddress; }
+    bool IsAsciiColumnShown() const { return showAscii; }
+    // The digits asked for with SetAddressDigits. The column shows at least this many, and
+    // more when the data's last address needs more.
+    std::uint8_t GetAddressDigits() const { return static_cast<std::uint8_t>(addressDigits); }
+    // The bytes per row asked for with SetRowWidth, and whether they are fitted instead.
+    void GetRowWidth(std::uint32_t& rowBytes, bool& automatic) const;
+    bool IsReadOnly() const { return readOnly; }
+
+    // --- Undo and redo (history.cpp) ---
+    // Every change of the bound bytes (one paste, or one run of typed digits with no other
+    // caret move between them) is kept as the bytes it overwrote, up to a memory limit
+    // (SetUndoLimit; 256 MiB by default, oldest changes dropped first). Undo takes the last
+    // change back and Redo makes it again; each puts back the caret and the selection as
+    // they were before (after) the change, scrolls them into view and sends EN_CHANGE once.
+    // Neither acts in read-only mode. Binding data (SetDataCopy, SetDataPointer) starts an
+    // empty history whose saved state is the bytes just bound. A paste too large to keep is
+    // still made, after a message saying that it cannot be undone; nothing before it can be
+    // undone then either.
+    using AddressRange = corvane::AddressRange;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool Undo();  // true when a change was taken back
+    bool Redo();  // true when a change was made again
+    // The bytes as they are now are the saved ones (call it after writing them to a file);
+    // the next typed digit starts a change of its own.
+    void MarkSaved();
+    // Whether the bytes are the saved ones by the history's account: after undoing or
+    // redoing back to the saved state this is true again.
+    bool IsAtSavedState() const;
+    // The ranges that may differ from the saved state, in address order and merged where
+    // they touch (empty at the saved state), so that a save can write only those. A range is
+    // listed even when its bytes were changed back by hand. False, with `ranges` empty, when
+    // the history no longer reaches the saved state (dropped for memory, a change too large
+    // to keep, or undone changes replaced by new ones): then any byte may differ.
+    bool GetChangedSinceSaved(std::vector<AddressRange>& ranges) const;
+    // The memory the history may hold, in bytes; 0 keeps no history (and says nothing when a
+    // paste cannot be undone). Lowering it drops oldest changes at once.
+    void SetUndoLimit(std::size_t bytes);
 
     // --- Layout (layout.cpp) ---
     void RecalculateLayout(CDC* dc);
@@ -128,10 +191,15 @@ public:
     void StartAutoScroll(POINT point, std::int32_t step, std::int16_t delay);
     void StopAutoScroll();
 
-    // --- Edit commands (clipboard.cpp) ---
+    // --- Edit commands (clipboard.cpp, history.cpp) ---
+    // Reached by the control's own keys (Ctrl+A, C, V, Z, Y, Shift+Z) and context menu, and
+    // by a frame's Edit menu and accelerators through the command route of a view holding the
+    // control (CCorvaneBaseView), with update handlers for their enabled states.
     void CmdCopy();
     void CmdPaste();
     void CmdSelectAll();
+    void CmdUndo();
+    void CmdRedo();
 
     // --- Window classes and creation (window_shell.cpp) ---
     static void RegisterWindowClasses();
@@ -162,10 +230,26 @@ protected:
     // SelectRange and HighlightRange on the pair of ends they keep.
     void StoreRange(std::uint32_t& storedBegin, std::uint32_t& storedEnd, std::uint32_t begin,
                     std::uint32_t end, bool scrollIntoView, bool redraw);
+    // A layout pass when one is due and the window exists (layout.cpp).
+    void EnsureLayout();
+    // Keyboard: the caret to a byte with the rules of a navigation key (Shift extends the
+    // selection from the anchor, otherwise drops it), scrolled into view.
+    void MoveCaretToByte(std::uint32_t target, bool highNibble);
     // Mouse (mouse.cpp): the caret to the nibble under a client point; returns its address.
     std::uint32_t PlaceCaretAtPoint(POINT point);
     // Mouse: the selection from the anchor to an address, in address order.
     void SelectFromAnchorTo(std::uint32_t address);
+    // Whether the clipboard offers "BinaryData" (clipboard.cpp).
+    bool ClipboardOffersBinaryData() const;
+    // Undo (history.cpp): the caret and selection as a change keeps them.
+    corvane::EditPlace CurrentPlace() const;
+    // Records a change about to overwrite [first, first + count) before it is made. When it
+    // cannot be kept, says so (unless no history is wanted) and forgets the history; the
+    // change is made either way.
+    void KeepForUndo(corvane::EditKind kind, std::uint32_t first, std::uint32_t count);
+    // Undo (back) or redo of one change, then the place back, the changed bytes and the
+    // caret in view, EN_CHANGE; false when there was nothing to apply.
+    bool ShowUndone(bool back);
 
     // --- Message handlers ---
     afx_msg LRESULT OnRefreshScrollBars(WPARAM wParam, LPARAM lParam);     // layout.cpp
@@ -189,6 +273,11 @@ protected:
     afx_msg void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags); // keyboard.cpp
     afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);      // scroll.cpp
     afx_msg void OnContextMenu(CWnd* wnd, CPoint screenPoint);             // clipboard.cpp
+    afx_msg void OnUpdateCopy(CCmdUI* cmdUI);                              // clipboard.cpp
+    afx_msg void OnUpdatePaste(CCmdUI* cmdUI);                             // clipboard.cpp
+    afx_msg void OnUpdateSelectAll(CCmdUI* cmdUI);                         // clipboard.cpp
+    afx_msg void OnUpdateUndo(CCmdUI* cmdUI);                              // history.cpp
+    afx_msg void OnUpdateRedo(CCmdUI* cmdUI);                              // history.cpp
 
     DECLARE_MESSAGE_MAP()
 
@@ -221,6 +310,10 @@ protected:
     bool readOnly = false;
     bool layoutDirty = true;
 
+    // --- Undo history of the bound bytes ---
+    corvane::CUndoHistory history;
+    bool typingDigit = false;  // a typed digit is moving the caret: its run goes on
+
     // --- Layout quantities of the last pass (pixels) ---
     std::uint32_t charWidth = 0;
     std::uint32_t lineHeight = 0;
@@ -231,6 +324,7 @@ protected:
     std::uint32_t bytesPerRow = 0;
     std::int32_t addressColumnX = 0;
     std::int32_t addressColumnWidth = 0;
+    std::uint32_t addressColumnDigits = 0;  // addressDigits, or more for the last address
     std::int32_t hexColumnX = 0;
     std::int32_t hexColumnWidth = 0;
     std::int32_t asciiColumnX = 0;

@@ -6,6 +6,7 @@ BEGIN_MESSAGE_MAP(CCorvaneBaseView, CView)
     ON_WM_CREATE()
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 CCorvaneBaseView::CCorvaneBaseView() = default;
@@ -30,6 +31,24 @@ int CCorvaneBaseView::OnCreate(LPCREATESTRUCT createStruct) {
 
 BOOL CCorvaneBaseView::OnEraseBkgnd(CDC* /*dc*/) {
     return TRUE;
+}
+
+void CCorvaneBaseView::OnSetFocus(CWnd* oldWnd) {
+    CView::OnSetFocus(oldWnd);
+    if (hexControl.GetSafeHwnd() != nullptr && ::IsWindow(hexControl.GetSafeHwnd())) {
+        hexControl.SetFocus();
+    }
+}
+
+BOOL CCorvaneBaseView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+    if (CWnd::OnCmdMsg(id, code, extra, handlerInfo)) {
+        return TRUE;
+    }
+    if (hexControl.GetSafeHwnd() != nullptr &&
+        hexControl.OnCmdMsg(id, code, extra, handlerInfo)) {
+        return TRUE;
+    }
+    return CView::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 void CCorvaneBaseView::OnSize(UINT /*type*/, int cx, int cy) {

@@ -1,8 +1,14 @@
 // CCorvaneBase: the caret over one hex digit, the system caret it shows, the focus handlers
 // and the hit test from a client point to an address and nibble.
+#include <algorithm>
+
 #include "control/CorvaneBase.h"
 
 void CCorvaneBase::PlaceCaret(std::uint32_t address, bool highNibble) {
+    // A caret moved by anything but a typed digit ends the digits' run of changes.
+    if (!typingDigit && (address != caretAddress || highNibble != caretOnHighNibble)) {
+        history.EndTyping();
+    }
     caretAddress = address;
     caretOnHighNibble = highNibble;
     if (data == nullptr || dataLength == 0) {
@@ -12,10 +18,7 @@ void CCorvaneBase::PlaceCaret(std::uint32_t address, bool highNibble) {
     if (!WindowExists()) {
         return;
     }
-    if (layoutDirty) {
-        CClientDC dc(this);
-        RecalculateLayout(&dc);
-    }
+    EnsureLayout();
     if (bytesPerRow == 0) {
         return;
     }
@@ -121,10 +124,18 @@ void CCorvaneBase::PointToAddress(POINT point, std::uint32_t& address, bool& hig
         charWidth != 0 ? static_cast<std::uint32_t>(x - hexColumnX) / charWidth : 0;
 
     highNibble = character % 3 == 0;
+    std::uint64_t column = character / 3;
+    // In the character column a point hits the byte whose character cell it lies in (the
+    // last byte of the row beyond the column's right edge), high nibble first.
+    const std::int64_t contentX = std::int64_t{point.x} - textRect.left + std::int64_t{scrollX};
+    if (showAscii && charWidth != 0 && bytesPerRow != 0 && contentX >= asciiColumnX) {
+        column = std::min<std::uint64_t>(static_cast<std::uint64_t>(contentX - asciiColumnX) / charWidth,
+                                         bytesPerRow - 1);
+        highNibble = true;
+    }
     // 64-bit: the row below the last visible one of a very long row must not wrap back into
     // the data.
-    const std::uint64_t hit =
-        (std::uint64_t{topRow} + row) * std::uint64_t{bytesPerRow} + character / 3;
+    const std::uint64_t hit = (std::uint64_t{topRow} + row) * std::uint64_t{bytesPerRow} + column;
     if (hit >= dataLength) {
         address = dataLength - 1;
         highNibble = false;

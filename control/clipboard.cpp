@@ -1,6 +1,7 @@
 // CCorvaneBase: Copy (raw "BinaryData" and a plain-text hex dump), Paste (only "BinaryData",
-// overwriting in place up to the end of the data), Select all, the Ctrl+A/C/V shortcuts and
-// the Copy/Paste context menu with its customisation hook.
+// overwriting in place up to the end of the data), Select all, the control's own shortcuts
+// (Ctrl+A/C/V, and Ctrl+Z/Y/Shift+Z for undo and redo), the enabled states of these commands
+// in a menu, and the Copy/Paste context menu with its customisation hook.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/afx/ids.h"
 #include "platform/afx/menu.h"
 #include "platform/afx/oleclip.h"
+#include "platform/afx/prompt.h"
 
 namespace {
 
@@ -68,6 +70,13 @@ std::uint32_t ReadCount(const std::uint8_t* in) {
            (static_cast<std::uint32_t>(in[2]) << 16) | (static_cast<std::uint32_t>(in[3]) << 24);
 }
 
+// Copy found no room for the selection: the user is told, the clipboard keeps what it had.
+void TellCopyTooLarge(std::uint32_t count) {
+    afx::ShowMessageBox("The selection of " + std::to_string(count) +
+                            " bytes is too large to copy to the clipboard. The clipboard was left as it was.",
+                        MB_OK | MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 void CCorvaneBase::CmdCopy() {
@@ -81,6 +90,11 @@ void CCorvaneBase::CmdCopy() {
         return;
     }
     const std::uint32_t count = last - first + 1;
+    // A text that no clipboard block can hold is not built at all.
+    if (corvane::HexDumpLength(first, last, bytesPerRow) + 1 > MAX_GLOBAL_BLOCK_SIZE) {
+        TellCopyTooLarge(count);
+        return;
+    }
 
     std::string text;
     try {
@@ -92,7 +106,8 @@ void CCorvaneBase::CmdCopy() {
     GlobalBlock raw(static_cast<SIZE_T>(count) + COUNT_FIELD_SIZE);
     GlobalBlock plain(text.size() + 1);
     if (raw.Get() == nullptr || plain.Get() == nullptr) {
-        return;  // the clipboard keeps what it had
+        TellCopyTooLarge(count);  // the clipboard keeps what it had
+        return;
     }
     {
         BlockLock lock(raw.Get());
@@ -158,9 +173,11 @@ void CCorvaneBase::CmdPaste() {
         return;
     }
 
+    KeepForUndo(corvane::EditKind::Paste, target, n);
     std::memcpy(data + target, lock.Bytes() + COUNT_FIELD_SIZE, n);
     SelectRange(target, target + n - 1, true, false);
     PlaceCaret(target + n - 1, false);
+    history.SetPlaceAfter(CurrentPlace());
     InvalidateAll();
     SendNotification(EN_CHANGE);
 }
@@ -184,12 +201,41 @@ BOOL CCorvaneBase::PreTranslateMessage(MSG* msg) {
         case 'V':
             CmdPaste();
             return TRUE;
+        case 'Y':
+            CmdRedo();
+            return TRUE;
+        case 'Z':
+            if (::GetKeyState(VK_SHIFT) < 0) {
+                CmdRedo();
+            } else {
+                CmdUndo();
+            }
+            return TRUE;
         default:
             break;
         }
     }
     return CWnd::PreTranslateMessage(msg);
 }
+
+bool CCorvaneBase::ClipboardOffersBinaryData() const {
+    COleDataObject clipboard;
+    if (!clipboard.AttachClipboard()) {
+        return false;
+    }
+    const bool offered = clipboard.IsDataAvailable(binaryClipboardFormat) != FALSE;
+    clipboard.Release();
+    return offered;
+}
+
+// The states of the context menu's items, for the same commands in any other menu.
+void CCorvaneBase::OnUpdateCopy(CCmdUI* cmdUI) { cmdUI->Enable(HasSelection()); }
+
+void CCorvaneBase::OnUpdatePaste(CCmdUI* cmdUI) {
+    cmdUI->Enable(!readOnly && ClipboardOffersBinaryData());
+}
+
+void CCorvaneBase::OnUpdateSelectAll(CCmdUI* cmdUI) { cmdUI->Enable(dataLength > 0); }
 
 void CCorvaneBase::OnContextMenu(CWnd* /*wnd*/, CPoint screenPoint) {
     CPoint menuPoint = screenPoint;
@@ -218,14 +264,7 @@ void CCorvaneBase::OnContextMenu(CWnd* /*wnd*/, CPoint screenPoint) {
         return;
     }
     menu.AppendMenu(MF_STRING | (HasSelection() ? 0 : GRAYED_ITEM), ID_EDIT_COPY, copyLabel);
-    bool canPaste = false;
-    {
-        COleDataObject clipboard;
-        if (clipboard.AttachClipboard()) {
-            canPaste = clipboard.IsDataAvailable(binaryClipboardFormat);
-            clipboard.Release();
-        }
-    }
+    const bool canPaste = ClipboardOffersBinaryData();
     menu.AppendMenu(MF_STRING | (canPaste && !readOnly ? 0 : GRAYED_ITEM), ID_EDIT_PASTE,
                     pasteLabel);
     CustomizeContextMenu(&menu);

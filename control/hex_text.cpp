@@ -66,12 +66,17 @@ void AppendCharRow(std::string& out, const std::uint8_t* bytes, std::uint32_t co
     for (; j < count; ++j) p[j] = BYTE_TEXTS.shown[bytes[j]];
 }
 
+std::uint32_t HexDigitCount(std::uint32_t value) {
+    std::uint32_t digits = 1;
+    for (value >>= 4; value != 0; value >>= 4) ++digits;
+    return digits;
+}
+
 std::size_t FormatAddress(char (&out)[ADDRESS_TEXT_SIZE], std::uint32_t address,
                           std::uint32_t digits) {
     // As printf's "%0*X" would, cut at the buffer's end: the digits the address needs, with
     // leading zeros up to `digits` (at most 255).
-    std::size_t needed = 1;
-    for (std::uint32_t rest = address >> 4; rest != 0; rest >>= 4) ++needed;
+    const std::size_t needed = HexDigitCount(address);
     const std::size_t width = std::max<std::size_t>(std::min<std::uint32_t>(digits, 255), needed);
     const std::size_t length = std::min(width, ADDRESS_TEXT_SIZE - 1);
     for (std::size_t i = 0; i < length; ++i) {
@@ -113,6 +118,12 @@ std::uint64_t RunLength(const RowRun& run, std::uint64_t textLength) {
     return stop - run.start;
 }
 
+std::uint64_t HexDumpLength(std::uint32_t begin, std::uint32_t end, std::uint32_t bytesPerRow) {
+    const std::uint32_t r = std::max<std::uint32_t>(bytesPerRow, 1);
+    const std::uint32_t indent = end - begin > r ? begin % r : 0;
+    return 3 * (static_cast<std::uint64_t>(end) - begin + 1 + indent);
+}
+
 std::string BuildHexDump(const std::uint8_t* data, std::uint32_t begin, std::uint32_t end,
                          std::uint32_t bytesPerRow) {
     const std::uint32_t r = std::max<std::uint32_t>(bytesPerRow, 1);
@@ -120,7 +131,7 @@ std::string BuildHexDump(const std::uint8_t* data, std::uint32_t begin, std::uin
     const std::uint64_t total = static_cast<std::uint64_t>(end) - begin + 1;
 
     std::string text;
-    text.reserve(static_cast<std::size_t>(3 * total + 3 * indent + total / r + 2));
+    text.reserve(static_cast<std::size_t>(HexDumpLength(begin, end, bytesPerRow)));
     text.append(3 * static_cast<std::size_t>(indent), ' ');
 
     std::uint32_t column = indent;

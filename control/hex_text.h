@@ -21,6 +21,9 @@ void AppendHexRow(std::string& out, const std::uint8_t* bytes, std::uint32_t cou
 // otherwise '.'.
 void AppendCharRow(std::string& out, const std::uint8_t* bytes, std::uint32_t count);
 
+// Hexadecimal digits `value` has without leading zeros (1 for 0).
+std::uint32_t HexDigitCount(std::uint32_t value);
+
 // Formats `address` in upper-case hexadecimal, zero-padded to at least `digits` digits, into
 // `out` (ADDRESS_TEXT_SIZE characters). A longer text is cut to its first 31 characters and
 // always terminated. Returns the length written.
@@ -49,5 +52,8 @@ std::uint64_t RunLength(const RowRun& run, std::uint64_t textLength);
 // blank, every line ended by a line feed. No terminating zero is included.
 std::string BuildHexDump(const std::uint8_t* data, std::uint32_t begin, std::uint32_t end,
                          std::uint32_t bytesPerRow);
+// The length of that dump, found without building it: three characters per byte and per
+// column of indent.
+std::uint64_t HexDumpLength(std::uint32_t begin, std::uint32_t end, std::uint32_t bytesPerRow);
 
 }  // namespace corvane

@@ -61,11 +61,13 @@ void CCorvaneBase::OnKeyDown(UINT virtualKey, UINT /*repeatCount*/, UINT /*flags
     case VK_NEXT:
         MoveCaretBy(ToDelta(pageRows * row), caretOnHighNibble);
         break;
+    // The first and the last byte, in a buffer of any size (a fixed distance would stop short
+    // of the ends of a large one).
     case VK_HOME:
-        MoveCaretBy(HOME_DELTA, true);
+        MoveCaretToByte(0, true);
         break;
     case VK_END:
-        MoveCaretBy(END_DELTA, false);
+        MoveCaretToByte(dataLength - 1, false);
         break;
     case VK_TAB: {
         CWnd* parent = CWnd::FromHandle(::GetParent(GetSafeHwnd()));
@@ -81,20 +83,6 @@ void CCorvaneBase::OnKeyDown(UINT virtualKey, UINT /*repeatCount*/, UINT /*flags
 }
 
 void CCorvaneBase::MoveCaretBy(std::int32_t delta, bool highNibble) {
-    const bool shift = ShiftDown();
-    if (data == nullptr) {
-        return;
-    }
-    if (!shift) {
-        selectionAnchor = NO_ADDRESS;
-        selectionBegin = NO_ADDRESS;
-        selectionEnd = NO_ADDRESS;
-    }
-    // An empty buffer has no byte to move to: its "last byte" would be address 0 - 1.
-    if (dataLength == 0) {
-        return;
-    }
-
     const std::uint32_t p = caretAddress;
     std::uint32_t target = p;
     if (delta > 0) {
@@ -115,6 +103,23 @@ void CCorvaneBase::MoveCaretBy(std::int32_t delta, bool highNibble) {
         } else {
             target = p - back;
         }
+    }
+    MoveCaretToByte(target, highNibble);
+}
+
+void CCorvaneBase::MoveCaretToByte(std::uint32_t target, bool highNibble) {
+    const bool shift = ShiftDown();
+    if (data == nullptr) {
+        return;
+    }
+    if (!shift) {
+        selectionAnchor = NO_ADDRESS;
+        selectionBegin = NO_ADDRESS;
+        selectionEnd = NO_ADDRESS;
+    }
+    // An empty buffer has no byte to move to: its "last byte" would be address 0 - 1.
+    if (dataLength == 0) {
+        return;
     }
 
     if (shift && selectionAnchor != NO_ADDRESS) {
@@ -150,7 +155,10 @@ bool CCorvaneBase::EnterHexDigit(std::uint16_t character) {
         return false;
     }
 
+    KeepForUndo(corvane::EditKind::Typing, caretAddress, 1);
     std::uint8_t& byte = data[caretAddress];
+    // The caret moves by the typing itself: the run of digits goes on.
+    typingDigit = true;
     if (caretOnHighNibble) {
         byte = static_cast<std::uint8_t>((byte & 0x0F) | (value << 4));
         MoveCaretBy(0, false);
@@ -158,6 +166,8 @@ bool CCorvaneBase::EnterHexDigit(std::uint16_t character) {
         byte = static_cast<std::uint8_t>((byte & 0xF0) | value);
         MoveCaretBy(1, true);
     }
+    typingDigit = false;
+    history.SetPlaceAfter(CurrentPlace());
     InvalidateAll();
     SendNotification(EN_CHANGE);
     return true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "control/CorvaneBase.h"
+#include "control/hex_text.h"
 
 namespace {
 
@@ -97,10 +98,13 @@ void CCorvaneBase::RecalculateLayout(CDC* dc) {
         lastRowHeight = lineHeight;
     }
 
-    // 5. Address column.
+    // 5. Address column: the digits asked for, or as many as the last address needs, so that
+    // no address shown is cut.
     addressColumnX = 0;
+    addressColumnDigits =
+        dataLength > 0 ? std::max(addressDigits, corvane::HexDigitCount(dataLength - 1)) : addressDigits;
     addressColumnWidth =
-        showAddress ? SaturatedWidth(std::uint64_t{addressDigits} * charWidth) + COLUMN_GAP : 0;
+        showAddress ? SaturatedWidth(std::uint64_t{addressColumnDigits} * charWidth) + COLUMN_GAP : 0;
 
     // 6. Bytes per row.
     if (autoBytesPerRow && multiLine) {
@@ -207,4 +211,11 @@ void CCorvaneBase::OnSize(UINT /*type*/, int /*cx*/, int /*cy*/) {
     }
     PlaceCaret(caretAddress, caretOnHighNibble);
     RefreshScrollBars();
+}
+
+void CCorvaneBase::EnsureLayout() {
+    if (layoutDirty && WindowExists()) {
+        CClientDC dc(this);
+        RecalculateLayout(&dc);
+    }
 }

@@ -35,6 +35,7 @@ void CCorvaneBase::OnLButtonDown(UINT /*flags*/, CPoint point) {
     if (data == nullptr || dataLength == 0) {
         return;
     }
+    history.EndTyping();  // also a click on the nibble the caret stands on
     const std::uint32_t address = PlaceCaretAtPoint(point);
 
     // A rectangle of exactly the system's drag size around the press point; an odd size

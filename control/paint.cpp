@@ -160,7 +160,8 @@ void CCorvaneBase::DrawAddressColumn(CDC* dc) {
     ForEachRow(span, bytesPerRow, lineHeight, left, textRect.top, right,
                [&](std::uint32_t rowStart, std::uint32_t, RECT& rowRect) {
                    char text[corvane::ADDRESS_TEXT_SIZE];
-                   const std::size_t length = corvane::FormatAddress(text, rowStart, addressDigits);
+                   const std::size_t length =
+                       corvane::FormatAddress(text, rowStart, addressColumnDigits);
                    dc->DrawText(text, static_cast<int>(length), &rowRect, ROW_TEXT_FORMAT);
                });
 }

@@ -99,6 +99,7 @@ void CCorvaneBase::SetDataCopy(const std::uint8_t* bytes, std::uint32_t length, 
         ownsData = false;
     }
 
+    history.Clear();
     layoutDirty = true;
     if (redraw) {
         InvalidateAll();
@@ -117,6 +118,7 @@ void CCorvaneBase::SetDataPointer(std::uint8_t* bytes, std::uint32_t length, boo
     dataLength = bytes != nullptr ? length : 0;
     ownsData = false;
 
+    history.Clear();
     layoutDirty = true;
     if (redraw) {
         InvalidateAll();
@@ -210,6 +212,11 @@ void CCorvaneBase::HighlightRange(std::uint32_t begin, std::uint32_t end, bool s
     StoreRange(highlightBegin, highlightEnd, begin, end, scrollIntoView, redraw);
 }
 
+void CCorvaneBase::GetRowWidth(std::uint32_t& rowBytes, bool& automatic) const {
+    rowBytes = requestedBytesPerRow;
+    automatic = autoBytesPerRow;
+}
+
 bool CCorvaneBase::HasSelection() const {
     return selectionBegin != NO_ADDRESS && selectionEnd != NO_ADDRESS;
 }
@@ -227,4 +234,45 @@ bool CCorvaneBase::GetHighlightRange(std::uint32_t& begin, std::uint32_t& end) c
     begin = highlightBegin;
     end = highlightEnd;
     return true;
+}
+
+bool CCorvaneBase::GetSelectionRange(std::uint32_t& begin, std::uint32_t& end) const {
+    if (!HasSelection()) {
+        begin = NO_ADDRESS;
+        end = NO_ADDRESS;
+        return false;
+    }
+    begin = selectionBegin;
+    end = selectionEnd;
+    return true;
+}
+
+void CCorvaneBase::GoToAddress(std::uint32_t address, bool redraw) {
+    if (data == nullptr || address >= dataLength) {
+        return;
+    }
+    selectionAnchor = NO_ADDRESS;
+    selectionBegin = NO_ADDRESS;
+    selectionEnd = NO_ADDRESS;
+    EnsureLayout();
+    ScrollIntoView(address, address, false);
+    PlaceCaret(address, true);
+    if (redraw) {
+        InvalidateAll();
+    }
+}
+
+void CCorvaneBase::SelectMatch(std::uint32_t begin, std::uint32_t end, bool redraw) {
+    if (data == nullptr || begin > end || end >= dataLength) {
+        return;
+    }
+    selectionAnchor = end;
+    selectionBegin = begin;
+    selectionEnd = end;
+    EnsureLayout();
+    ScrollIntoView(begin, end, false);
+    PlaceCaret(begin, true);
+    if (redraw) {
+        InvalidateAll();
+    }
 }

@@ -2,11 +2,16 @@
 // guarded buffer -- keys with modifiers, characters, mouse presses, drags and double-clicks,
 // the wheel, scroll-bar codes with any position, autoscroll timer ticks, the presentation
 // and range setters with any arguments, resizes, font changes, copy and paste of any
-// clipboard block, and paints in between and of the state at the end. After every step
-// GuardedControl::Check holds.
+// clipboard block, undo and redo, and paints in between and of the state at the end. After
+// every step GuardedControl::Check holds, and at the end undoing every change gives back the
+// first bytes and redoing them all the last.
 #pragma once
 
+#include <cstring>
+#include <vector>
+
 #include "fuzz/guarded_control.h"
+#include "platform/afx/ids.h"
 
 namespace fuzz {
 
@@ -27,7 +32,7 @@ inline void ControlStep(GuardedControl& g, Input& in) {
     const auto surface = g.Surface();
     auto anyX = [&] { return static_cast<int>(in.Below(g.WIDTH + 80)) - 40; };
     auto anyY = [&] { return static_cast<int>(in.Below(g.HEIGHT + 80)) - 40; };
-    switch (in.Below(24)) {
+    switch (in.Below(25)) {
     case 0: {
         host::KeyModifiers mods{};
         const std::uint8_t m = in.Byte();
@@ -91,6 +96,7 @@ inline void ControlStep(GuardedControl& g, Input& in) {
     case 22:
         if (in.Bit()) c.CmdCopy(); else c.CmdSelectAll();
         break;
+    case 23: ::SendMessageA(w, WM_COMMAND, in.Bit() ? ID_EDIT_UNDO : ID_EDIT_REDO, 0); break;
     default:
         ::InvalidateRect(w, nullptr, in.Bit());
         ::UpdateWindow(w);
@@ -110,6 +116,15 @@ inline int ControlMessages(const std::uint8_t* bytes, std::size_t size) {
     // The state the steps left, painted.
     win::PumpPending();
     g.Check();
+    CCorvaneBase& c = g.Control();
+    c.SetReadOnlyMode(false, false);
+    while (c.Redo()) g.Check();  // the newest state the history holds
+    const std::vector<std::uint8_t> last(g.Bytes(), g.Bytes() + length);
+    while (c.Undo()) g.Check();
+    FUZZ_CHECK(length == 0 || g.Unchanged(0, length));
+    FUZZ_CHECK(c.IsAtSavedState());
+    while (c.Redo()) g.Check();
+    FUZZ_CHECK(length == 0 || std::memcmp(g.Bytes(), last.data(), length) == 0);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/byte_search.h"
 #include "fuzz/control_messages.h"
 #include "fuzz/paste_block.h"
 #include "fuzz/profile_reader.h"
@@ -22,7 +23,7 @@ struct NamedTarget {
 inline constexpr NamedTarget TARGETS[] = {
     {"control_messages", &ControlMessages}, {"paste_block", &PasteBlock},
     {"script_parser", &ScriptParser},       {"profile_reader", &ProfileReader},
-    {"raster_text", &RasterText},
+    {"raster_text", &RasterText},           {"byte_search", &ByteSearch},
 };
 
 }  // namespace fuzz

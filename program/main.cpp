@@ -1,16 +1,16 @@
 // The program's entry: picks the host (a display through GTK, or the headless host with
 // --headless), makes the desktop on it and runs the application.
 //
-//   corvanectrl [FILE]                               on the display
-//   corvanectrl --headless [--size WxH] [--script SCRIPT|-] [FILE]
+//   corvanectrl [--] [FILE]                          on the display
+//   corvanectrl --headless [--size WxH] [--script SCRIPT|-] [--] [FILE]
 //                                                    without one, fed by a script
 //   corvanectrl --headless --self-check [--snapshot PNG]
 //                                                    checks the window system on its own
 //   corvanectrl --help | --version
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
-#include <iterator>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -38,11 +38,12 @@ CCorvaneCtrlApp theApp;
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: corvanectrl [FILE]\n"
-    "       corvanectrl --headless [--size WxH] [--script SCRIPT] [FILE]\n"
+    "Usage: corvanectrl [--] [FILE]\n"
+    "       corvanectrl --headless [--size WxH] [--script SCRIPT] [--] [FILE]\n"
     "       corvanectrl --headless --self-check [--snapshot PNG]\n"
     "\n"
-    "Views and patches the bytes of FILE (or a new document) in hexadecimal.\n"
+    "Views and patches the bytes of FILE (or a new document) in hexadecimal. After \"--\"\n"
+    "every argument is a file name, even one that starts with \"-\".\n"
     "\n"
     "  --headless         run without a display, on the virtual headless host\n"
     "  --script SCRIPT    feed the headless program the input in SCRIPT, one command a\n"
@@ -51,7 +52,11 @@ constexpr const char* USAGE =
     "  --self-check       check the window system alone and end\n"
     "  --snapshot PNG     with --self-check: write its picture to PNG\n"
     "  --help             show this text and end\n"
-    "  --version          show the program's version and end\n";
+    "  --version          show the program's version and end\n"
+    "\n"
+    "Exit status: 0 when the program ended normally, 1 when it could not start (a file\n"
+    "that cannot be opened) or stopped on an error, 2 for a mistake on the command line or\n"
+    "in the script, 3 when a script command failed.\n";
 
 constexpr const char* VERSION_LINE = "CorvaneCtrl 1.0.0.1\n";
 
@@ -67,9 +72,16 @@ struct Options {
     std::vector<char*> rest;  // the program name and what the application is to see
 };
 
+// A mistake on the command line: the reason, then how the program is used.
+std::nullopt_t Misused(const std::string& reason) {
+    std::fprintf(stderr, "corvanectrl: %s\n\n%s", reason.c_str(), USAGE);
+    return std::nullopt;
+}
+
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options o;
     o.rest.push_back(argv[0]);
+    std::vector<char*> files;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--headless") {
@@ -97,9 +109,22 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         } else if (a == "--script" || a == "--snapshot") {
             std::fprintf(stderr, "corvanectrl: %s needs a file name.\n", a.c_str());
             return std::nullopt;
+        } else if (a == "--") {
+            files.insert(files.end(), argv + i + 1, argv + argc);
+            break;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Misused("unknown option \"" + a + "\" (a file of that name can follow \"--\").");
         } else {
-            o.rest.push_back(argv[i]);
+            files.push_back(argv[i]);
         }
+    }
+    if (files.size() > 1) {
+        return Misused("only one file can be opened at a time.");
+    }
+    if (!files.empty()) {
+        // The application's own command line ends its options before the file as well.
+        o.rest.push_back(const_cast<char*>("--"));
+        o.rest.push_back(files.front());
     }
     if ((!o.script.empty() || o.selfCheck || o.width != 0) && !o.headless) {
         std::fprintf(stderr, "corvanectrl: --script, --size and --self-check need --headless.\n");
@@ -119,10 +144,7 @@ int RunHeadless(Options& o) {
         std::string error;
         std::optional<automation::Script> script = automation::Script{};
         if (o.script == "-") {
-            const std::string text{std::istreambuf_iterator<char>(std::cin),
-                                   std::istreambuf_iterator<char>()};
-            script = automation::ParseScript(text, error);
-            if (!script) error = "standard input, " + error;
+            script = automation::ReadScript(STDIN_FILENO, "standard input", error);
         } else if (!o.script.empty()) {
             script = automation::LoadScript(o.script, error);
         }
@@ -152,7 +174,8 @@ int RunHeadless(Options& o) {
     // With no one to see the screen, every message the program puts to the user (a file
     // that cannot be opened, ...) is also written to standard error; the box still appears.
     afx::ScopedMessageBoxHook echo([&scriptDone](const std::string& text, UINT type) {
-        if (scriptDone && (type & MB_TYPEMASK) == MB_YESNOCANCEL) {
+        // Questions nobody is left to answer get the answer that changes nothing.
+        if (scriptDone && ((type & MB_TYPEMASK) == MB_YESNOCANCEL || (type & MB_TYPEMASK) == MB_YESNO)) {
             return IDNO;
         }
         std::string line = text;
@@ -192,13 +215,15 @@ int main(int argc, char** argv) {
         return RunHeadless(*options);
     }
 #if defined(CORVANE_HAVE_GTK)
-    int hostArgc = static_cast<int>(options->rest.size());
-    char** hostArgv = options->rest.data();
+    // GTK sees only the program's name: the arguments are the program's own, checked above.
+    char* hostArgs[] = {argv[0], nullptr};
+    int hostArgc = 1;
+    char** hostArgv = hostArgs;
     std::unique_ptr<host::IHost> display = host::CreateGtkHost(hostArgc, hostArgv);
     if (display) {
         win::Desktop desktop(*display);
         resources::Register();
-        return AfxWinMain(hostArgc, hostArgv);
+        return AfxWinMain(static_cast<int>(options->rest.size()), options->rest.data());
     }
     std::fprintf(stderr, "corvanectrl: no display could be opened; run with --headless to use it without one.\n");
 #else

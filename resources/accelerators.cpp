@@ -28,6 +28,14 @@ std::vector<win::AcceleratorResource> Accelerators() {
         Key(FSHIFT, VK_INSERT, ID_EDIT_PASTE),
         Key(0, VK_F6, ID_NEXT_PANE),
         Key(FSHIFT, VK_F6, ID_PREV_PANE),
+        // Redo, in the two ways desktops spell it.
+        Key(FCONTROL, 'Y', ID_EDIT_REDO),
+        Key(FCONTROL | FSHIFT, 'Z', ID_EDIT_REDO),
+        // Go To and the Find commands.
+        Key(FCONTROL, 'G', ID_EDIT_GOTO),
+        Key(FCONTROL, 'F', ID_EDIT_FIND),
+        Key(0, VK_F3, ID_EDIT_FIND_NEXT),
+        Key(FSHIFT, VK_F3, ID_EDIT_FIND_PREVIOUS),
     };
     return {{IDR_MAINFRAME, std::move(entries)}};
 }

@@ -1,4 +1,5 @@
-// Dialog templates 100 (About box), 130 (highlight range) and 131 (test controls).
+// Dialog templates 100 (About box), 130 (highlight range), 131 (test controls), and the
+// program's own 140 (Go To), 141 (Find) and 142 (data inspector).
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 
@@ -80,10 +81,56 @@ win::DialogResource TestControlsDialog() {
             }};
 }
 
+win::DialogResource GoToDialog() {
+    return {IDD_GOTO, DIALOG_STYLE | DS_CENTER, 0, 0, 0, 220, 70, "Go To", 8, DIALOG_FONT,
+            {
+                Item("STATIC", "&Address (6699, or hexadecimal 0x1A2B), or a move from the caret (+16, -0x10):",
+                     IDC_STATIC, 7, 7, 206, 16, CHILD),
+                Item("EDIT", "", IDC_GOTO_ADDRESS, 7, 26, 206, 14, CHILD | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
+                Item("BUTTON", "OK", IDOK, 109, 49, 50, 14, CHILD | WS_TABSTOP | BS_DEFPUSHBUTTON),
+                Item("BUTTON", "Cancel", IDCANCEL, 163, 49, 50, 14, CHILD | WS_TABSTOP),
+            }};
+}
+
+win::DialogResource FindDialog() {
+    return {IDD_FIND, DIALOG_STYLE | DS_CENTER, 0, 0, 0, 240, 84, "Find", 8, DIALOG_FONT,
+            {
+                Item("STATIC", "Fi&nd bytes (4D 5A, ?? for any byte) or \"text\" in quotes:", IDC_STATIC, 7, 7,
+                     226, 8, CHILD),
+                Item("EDIT", "", IDC_FIND_PATTERN, 7, 18, 226, 14, CHILD | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
+                Item("BUTTON", "Match &case", IDC_FIND_MATCH_CASE, 7, 40, 100, 10,
+                     CHILD | WS_TABSTOP | BS_AUTOCHECKBOX),
+                Item("BUTTON", "Find Next", IDOK, 129, 63, 50, 14, CHILD | WS_TABSTOP | BS_DEFPUSHBUTTON),
+                Item("BUTTON", "Cancel", IDCANCEL, 183, 63, 50, 14, CHILD | WS_TABSTOP),
+            }};
+}
+
+// A tool window beside the main window: one label and one value per row, the order of the
+// rows in app/inspector_values.h.
+win::DialogResource InspectorWindow() {
+    const char* const labels[] = {"Binary",         "8-bit unsigned", "8-bit signed",  "16-bit unsigned",
+                                  "16-bit signed",  "32-bit unsigned", "32-bit signed", "64-bit unsigned",
+                                  "64-bit signed",  "32-bit float",   "64-bit float"};
+    std::vector<Control> items = {
+        Item("STATIC", "", IDC_INSPECTOR_OFFSET, 7, 7, 176, 8, CHILD | SS_NOPREFIX),
+    };
+    short y = 21;
+    int row = 0;
+    for (const char* label : labels) {
+        items.push_back(Item("STATIC", label, IDC_STATIC, 7, y, 62, 8, CHILD | SS_NOPREFIX));
+        items.push_back(Item("STATIC", "", IDC_INSPECTOR_VALUE + row++, 71, y, 112, 8, CHILD | SS_NOPREFIX));
+        y = static_cast<short>(y + 10);
+    }
+    items.push_back(Item("BUTTON", "&Big-endian", IDC_INSPECTOR_BIG_ENDIAN, 7, static_cast<short>(y + 4), 80, 10,
+                         CHILD | WS_TABSTOP | BS_AUTOCHECKBOX));
+    return {IDD_INSPECTOR, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, WS_EX_TOOLWINDOW, 0, 0, 190,
+            static_cast<short>(y + 20), "Data Inspector", 8, DIALOG_FONT, std::move(items)};
+}
+
 }  // namespace
 
 std::vector<win::DialogResource> Dialogs() {
-    return {AboutBox(), HighlightDialog(), TestControlsDialog()};
+    return {AboutBox(), HighlightDialog(), TestControlsDialog(), GoToDialog(), FindDialog(), InspectorWindow()};
 }
 
 }  // namespace resources

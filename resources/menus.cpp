@@ -32,10 +32,18 @@ std::vector<win::MenuResource> Menus() {
         Popup("&Edit",
               {
                   Command("&Undo\tCtrl+Z", ID_EDIT_UNDO),
+                  Command("&Redo\tCtrl+Y", ID_EDIT_REDO),
                   Separator(),
                   Command("Cu&t\tCtrl+X", ID_EDIT_CUT),
                   Command("&Copy\tCtrl+C", ID_EDIT_COPY),
                   Command("&Paste\tCtrl+V", ID_EDIT_PASTE),
+                  Command("Select &All\tCtrl+A", ID_EDIT_SELECT_ALL),
+                  // Go To and the Find commands.
+                  Separator(),
+                  Command("&Go To...\tCtrl+G", ID_EDIT_GOTO),
+                  Command("&Find...\tCtrl+F", ID_EDIT_FIND),
+                  Command("Find &Next\tF3", ID_EDIT_FIND_NEXT),
+                  Command("Find Pre&vious\tShift+F3", ID_EDIT_FIND_PREVIOUS),
               }),
         Popup("&View",
               {
@@ -65,6 +73,8 @@ std::vector<win::MenuResource> Menus() {
                   Command("Readonly", ID_VIEW_READONLY),
                   Separator(),
                   Command("Highlight Section...", ID_VIEW_HIGHLIGHT),
+                  Separator(),
+                  Command("Data &Inspector", ID_VIEW_INSPECTOR),
               }),
         Popup("&Help",
               {

@@ -53,6 +53,15 @@ std::vector<win::StringResource> Strings() {
         {AFX_IDS_SCCLOSE, "Close the active window and prompts to save the documents"},
         {AFX_IDS_SCRESTORE, "Restore the window to normal size"},
         {AFX_IDS_SCTASKLIST, "Activate Task List"},
+        // The program's own commands and panes. A pane's text here is also the widest it
+        // shows, which sets its width.
+        {ID_EDIT_GOTO, "Move the caret to an address\nGo To"},
+        {ID_EDIT_FIND_NEXT, "Find the next occurrence of the last pattern\nFind Next"},
+        {ID_EDIT_FIND_PREVIOUS, "Find the previous occurrence of the last pattern\nFind Previous"},
+        {ID_VIEW_INSPECTOR, "Show or hide the values of the bytes at the caret\nData Inspector"},
+        {ID_INDICATOR_CARET, "Offset 0xDDDDDDDD (4444444444)"},
+        {ID_INDICATOR_SELECTION, "Sel 0xDDDDDDDD (4444444444)"},
+        {ID_INDICATOR_READONLY, "RO"},
     };
     s.insert(s.end(), rest.begin(), rest.end());
     return s;

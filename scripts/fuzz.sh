@@ -13,7 +13,7 @@ seconds=${2:-60}
 shift $(( $# > 2 ? 2 : $# ))
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(control_messages paste_block script_parser profile_reader raster_text)
+  targets=(control_messages paste_block script_parser profile_reader raster_text byte_search)
 fi
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is missing (Debian: apt-get install clang libclang-rt-14-dev)" >&2

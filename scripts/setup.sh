@@ -8,8 +8,9 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libgtk-3-dev
-  xvfb xauth xdotool
+  libpng-dev libgtk-3-dev libx11-dev libattr1-dev libacl1-dev
+  xvfb xauth xdotool openbox
+  desktop-file-utils help2man
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

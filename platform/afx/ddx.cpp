@@ -95,6 +95,33 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
     dx->DeferStore([&value, text] { value = text; });
 }
 
+void DDX_Text(CDataExchange* dx, int id, CString& value,
+              const std::function<std::string(const std::string& text)>& check) {
+    HWND control = dx->PrepareEditCtrl(id);
+    if (!control) return;
+    if (!dx->m_bSaveAndValidate) {
+        ::SetWindowTextA(control, value);
+        return;
+    }
+    const std::string text = WindowText(control);
+    if (const std::string problem = check(text); !problem.empty()) {
+        afx::ShowMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
+        dx->Fail();
+    }
+    dx->DeferStore([&value, text] { value = text.c_str(); });
+}
+
+void DDX_Check(CDataExchange* dx, int id, int& value) {
+    HWND control = dx->PrepareCtrl(id);
+    if (!control) return;
+    if (!dx->m_bSaveAndValidate) {
+        ::SendMessageA(control, BM_SETCHECK, value != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+        return;
+    }
+    const int checked = ::SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    dx->DeferStore([&value, checked] { value = checked; });
+}
+
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     if (control.GetSafeHwnd() != nullptr) return;  // attached by an earlier exchange
     HWND item = dx->PrepareCtrl(id);

@@ -42,5 +42,11 @@ bool ParseUnsigned32(std::string_view text, UINT& value);
 
 void DDX_Text(CDataExchange* dx, int id, UINT& value);
 void DDX_Text(CDataExchange* dx, int id, CString& value);
+// A text field that `check` judges when the values are saved: a message back refuses the
+// field, shown to the user as the number fields' is; an empty one accepts the text.
+void DDX_Text(CDataExchange* dx, int id, CString& value,
+              const std::function<std::string(const std::string& text)>& check);
+// A check box: 0 unchecked, 1 checked.
+void DDX_Check(CDataExchange* dx, int id, int& value);
 // Attaches `control` to dialog item `id` by subclassing it, on the first exchange only.
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);

@@ -99,6 +99,22 @@ INT_PTR CDialog::DoModal() {
     return modalResult;
 }
 
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+    if (m_hWnd) return FALSE;
+    m_nIDTemplate = templateId;
+    m_pParentWnd = parent;
+    HWND owner = parent ? parent->GetSafeHwnd() : nullptr;
+    if (!owner) {
+        if (CWnd* main = AfxGetMainWnd()) owner = main->GetSafeHwnd();
+    }
+    initialised = false;
+    AfxHookWindowCreate(this);
+    HWND dialog = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(static_cast<WORD>(templateId)), owner,
+                                       &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    AfxUnhookWindowCreate();
+    return dialog != nullptr && m_hWnd == dialog ? TRUE : FALSE;
+}
+
 void CDialog::EndDialog(int result) {
     modalResult = result;
     inModalLoop = false;

@@ -19,6 +19,10 @@ public:
 
     // IDOK, IDCANCEL or the value given to EndDialog; -1 when the dialog could not be made.
     virtual INT_PTR DoModal();
+    // A modeless dialog: made from the template, owned by `parent` (the main window when none),
+    // shown only if the template says WS_VISIBLE, and kept until DestroyWindow. Its keys go
+    // through PreTranslateMessage as a modal dialog's do. FALSE when it could not be made.
+    BOOL Create(UINT templateId, CWnd* parent = nullptr);
     void EndDialog(int result);
 
     virtual BOOL OnInitDialog();

@@ -11,9 +11,9 @@
 #include <system_error>
 
 #include "platform/afx/app.h"
-#include "platform/afx/atomicfile.h"
 #include "platform/afx/doctempl.h"
 #include "platform/afx/file.h"
+#include "platform/afx/file_replacer.h"
 #include "platform/afx/frame.h"
 #include "platform/afx/memfile.h"
 #include "platform/afx/prompt.h"
@@ -31,13 +31,6 @@ namespace afx {
 namespace {
 
 constexpr const char* TOO_LARGE = "The file is 4 GB or larger, which is more than can be held.";
-
-struct FileCloser {
-    int fd;
-    ~FileCloser() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // A document file opened and checked beforehand, read in place: Serialize reads straight
 // from the disk, so loading keeps no copy of the file's bytes in memory.
@@ -114,7 +107,7 @@ bool ReadToEnd(int fd, std::string& bytes, std::string& reason) {
 // Opens a file for reading as a document; -1 with the reason when it cannot be one.
 int OpenDocumentFileDescriptor(const std::string& path, struct stat& info, std::string& reason) {
     // Not blocking: opening a pipe with no writer would otherwise wait for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenPath(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         reason = std::strerror(errno);
         return -1;
@@ -136,12 +129,58 @@ int OpenDocumentFileDescriptor(const std::string& path, struct stat& info, std::
     return -1;
 }
 
+// The new content of a file being saved, as the file object Serialize writes to: each write
+// goes to the replacer at the position reached, and a failure raises the framework's file
+// exception.
+class ReplacementFile final : public CFile {
+public:
+    ReplacementFile(CFileReplacer& target, std::string name) : replacer(target), fileName(std::move(name)) {}
+
+    UINT Read(void*, UINT) override { Fail(EBADF); }
+    void Write(const void* buffer, UINT count) override {
+        if (!replacer.Write(position, buffer, count)) Fail(replacer.ErrorNumber());
+        position += count;
+        length = std::max(length, position);
+    }
+    void Flush() override {}
+    std::uint64_t Seek(std::int64_t offset, UINT from) override {
+        const std::int64_t base = from == current ? static_cast<std::int64_t>(position)
+                                  : from == end   ? static_cast<std::int64_t>(length)
+                                                  : 0;
+        if (offset < -base) Fail(EINVAL);
+        position = static_cast<std::uint64_t>(base + offset);
+        return position;
+    }
+    std::uint64_t GetPosition() const override { return position; }
+    std::uint64_t GetLength() const override { return length; }
+    void SetLength(std::uint64_t newLength) override { length = newLength; }
+    void Close() override {}
+    void Abort() override {}
+
+private:
+    [[noreturn]] void Fail(int error) const {
+        AfxThrowFileException(CFileException::OsErrorToCause(error), error, fileName.c_str());
+    }
+
+    CFileReplacer& replacer;
+    std::string fileName;
+    std::uint64_t position = 0;
+    std::uint64_t length = 0;
+};
+
+// A path as the document keeps it: absolute and without "." or ".." steps.
+std::string NormalizedPath(const char* pathName) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(pathName, ec);
+    return ec ? std::string(pathName) : absolute.lexically_normal().string();
+}
+
 }  // namespace
 
 bool CheckDocumentFile(const std::string& path, std::string& reason) {
     struct stat info {};
-    FileCloser closer{OpenDocumentFileDescriptor(path, info, reason)};
-    return closer.fd >= 0;
+    const UniqueFd fd(OpenDocumentFileDescriptor(path, info, reason));
+    return fd.IsOpen();
 }
 
 }  // namespace afx
@@ -167,9 +206,7 @@ void CDocument::SetTitle(LPCSTR title) {
 }
 
 void CDocument::SetPathName(LPCSTR pathName, BOOL addToMru) {
-    std::error_code ec;
-    std::filesystem::path absolute = std::filesystem::absolute(pathName, ec);
-    const std::string full = ec ? std::string(pathName) : absolute.lexically_normal().string();
+    const std::string full = afx::NormalizedPath(pathName);
     m_strPathName = full.c_str();
     SetTitle(std::filesystem::path(full).filename().string().c_str());
     if (addToMru) {
@@ -205,6 +242,8 @@ void CDocument::DeleteContents() {}
 BOOL CDocument::OnNewDocument() {
     DeleteContents();
     m_strPathName.Empty();
+    diskIdentity = {};
+    declinedIdentity = {};
     SetModifiedFlag(FALSE);
     return TRUE;
 }
@@ -212,20 +251,20 @@ BOOL CDocument::OnNewDocument() {
 BOOL CDocument::OnOpenDocument(LPCSTR pathName) {
     std::string reason;
     struct stat info {};
-    afx::FileCloser closer{afx::OpenDocumentFileDescriptor(pathName, info, reason)};
-    if (closer.fd < 0) {
+    const afx::UniqueFd fd(afx::OpenDocumentFileDescriptor(pathName, info, reason));
+    if (!fd) {
         ReportSaveLoadException(pathName, nullptr, FALSE, reason);
         return FALSE;
     }
     bool loaded = false;
     if (info.st_size > 0) {
-        afx::DescriptorFile file(closer.fd, static_cast<std::uint64_t>(info.st_size), pathName);
+        afx::DescriptorFile file(fd.Get(), static_cast<std::uint64_t>(info.st_size), pathName);
         loaded = LoadFrom(file, pathName, reason);
     } else {
         // A size of 0 may be no size at all (files the system makes up as they are read):
         // such a file is read to its end first.
         std::string bytes;
-        if (afx::ReadToEnd(closer.fd, bytes, reason)) {
+        if (afx::ReadToEnd(fd.Get(), bytes, reason)) {
             afx::MemoryFile file(std::move(bytes), pathName);
             loaded = LoadFrom(file, pathName, reason);
         }
@@ -234,51 +273,115 @@ BOOL CDocument::OnOpenDocument(LPCSTR pathName) {
         ReportSaveLoadException(pathName, nullptr, FALSE, reason);
         return FALSE;
     }
+    // The file as it was read: what a later change on disk is told from.
+    diskIdentity = afx::IdentityOf(info);
+    declinedIdentity = {};
     SetModifiedFlag(FALSE);
     return TRUE;
 }
 
 BOOL CDocument::OnSaveDocument(LPCSTR pathName) {
+    afx::FileIdentity expected;
+    if (!MayOverwrite(pathName, expected)) return FALSE;
     std::string reason;
-    if (!StoreToFile(pathName, reason)) {
+    if (!StoreToFile(pathName, expected.exists ? &expected : nullptr, reason)) {
         ReportSaveLoadException(pathName, nullptr, TRUE, reason);
         return FALSE;
+    }
+    if (IsOwnPath(pathName)) {
+        diskIdentity = savedIdentity;
+        declinedIdentity = {};
     }
     SetModifiedFlag(FALSE);
     return TRUE;
 }
 
-bool CDocument::StoreToFile(LPCSTR pathName, std::string& reason) {
-    // Serialize writes straight into a new file beside the target, which replaces the target
-    // only once everything is written and on the disk; on any failure the target is as it was.
-    afx::TempFileBeside temp(pathName);
-    if (temp.Path().empty()) {
-        reason = temp.Error();
+bool CDocument::IsOwnPath(LPCSTR pathName) const {
+    return pathName != nullptr && !m_strPathName.IsEmpty() &&
+           afx::NormalizedPath(pathName) == m_strPathName.str();
+}
+
+bool CDocument::MayOverwrite(LPCSTR pathName, afx::FileIdentity& expected) {
+    expected = {};
+    if (!IsOwnPath(pathName) || !diskIdentity.exists) return true;
+    const afx::FileIdentity now = afx::IdentityOfPath(pathName);
+    if (!now.exists) return true;  // nothing there to overwrite: the save puts the file back
+    if (now != diskIdentity) {
+        const std::string question =
+            m_strPathName.str() + " has been changed on disk since it was opened. Overwrite it with this document?";
+        askingAboutDisk = true;
+        const int answer = afx::ShowMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION);
+        askingAboutDisk = false;
+        if (answer != IDYES) return false;
+    }
+    expected = now;
+    return true;
+}
+
+void CDocument::CheckChangesOnDisk() {
+    if (askingAboutDisk || m_strPathName.IsEmpty() || !diskIdentity.exists) return;
+    const afx::FileIdentity now = afx::IdentityOfPath(m_strPathName.str());
+    // A file that is gone cannot be reloaded; saving puts it back.
+    if (!now.exists || now == diskIdentity || now == declinedIdentity) return;
+    std::string question = m_strPathName.str() + " has been changed on disk by another program. Reload it?";
+    if (IsModified()) question += "\nThe unsaved changes in this document would be lost.";
+    askingAboutDisk = true;
+    const UINT icon = IsModified() ? MB_ICONEXCLAMATION : MB_ICONQUESTION;
+    const int answer = afx::ShowMessageBox(question, MB_YESNO | icon);
+    askingAboutDisk = false;
+    // Asked once for each change: a declined one is not offered again, nor one that could
+    // not be read.
+    declinedIdentity = now;
+    if (answer != IDYES) return;
+    const CString path = m_strPathName;
+    if (OnOpenDocument(path)) RebindViews();
+}
+
+bool CDocument::StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, std::string& reason) {
+    // Serialize writes straight into the replacer, which makes the new bytes the file's only
+    // once everything is written and on the disk; on any failure the target is as it was.
+    failedSaveChangedFile = false;
+    afx::CFileReplacer::Options options;
+    if (expected) options.expected = *expected;
+    if (const CWinApp* app = AfxGetApp(); app && app->m_pszAppName && *app->m_pszAppName) {
+        options.backupFolder = afx::CacheDirectory() / app->m_pszAppName;
+    }
+    afx::CFileReplacer replacer(pathName, options);
+    if (!replacer.Begin()) {
+        reason = replacer.Error();
         return false;
     }
+    bool saved = false;
     try {
-        CFile file(temp.Path().c_str(), CFile::modeWrite | CFile::modeCreate | CFile::typeBinary);
+        afx::ReplacementFile file(replacer, pathName);
         CArchive archive(&file, CArchive::store);
         archive.m_pDocument = this;
         Serialize(archive);
         archive.Close();
-        file.Close();
-    } catch (const CFileException& e) {
-        // The system's reason; the temporary file's name would only confuse.
-        reason = e.m_lOsError > 0 ? std::strerror(static_cast<int>(e.m_lOsError)) : e.what();
-        return false;
+        saved = replacer.Commit(file.GetLength());
     } catch (const CException& e) {
+        replacer.Abandon();
         reason = e.what();
-        return false;
     } catch (const std::bad_alloc&) {
+        replacer.Abandon();
         reason = "There is not enough memory.";
-        return false;
     }
-    if (!temp.Commit()) {
-        reason = temp.Error();
-        return false;
+    if (saved) {
+        savedIdentity = replacer.Committed();
+        if (!replacer.Warning().empty()) {
+            const std::string text = "\"" + std::string(pathName) + "\" was saved, but not quite safely.\n";
+            afx::ShowMessageBox(text + replacer.Warning(), MB_OK | MB_ICONEXCLAMATION);
+        }
+        return true;
     }
-    return true;
+    // The replacer's reason is the system's; the file exception would only repeat the name.
+    if (!replacer.Error().empty()) reason = replacer.Error();
+    failedSaveChangedFile = replacer.TargetTouched();
+    if (!replacer.OldContentKeptAt().empty()) {
+        reason += "\nThe file may now be incomplete. Its old content is kept in \"" +
+                  replacer.OldContentKeptAt() + "\".";
+    }
+    return false;
 }
 
 bool CDocument::StoreToBytes(std::string& bytes, LPCSTR pathName, std::string& reason) {
@@ -346,7 +449,7 @@ void CDocument::ReportSaveLoadException(LPCSTR pathName, const CException* error
     std::string why = reason;
     if (why.empty() && error) why = error->what();
     if (!why.empty()) text += "\n" + why;
-    if (saving) text += "\nThe file on disk was not changed.";
+    if (saving && !failedSaveChangedFile) text += "\nThe file on disk was not changed.";
     afx::ShowMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -373,7 +476,11 @@ BOOL CDocument::DoSave(LPCSTR pathName, BOOL replace) {
             return FALSE;
     }
     if (!OnSaveDocument(newName)) return FALSE;
-    if (replace) SetPathName(newName);
+    if (replace) {
+        SetPathName(newName);
+        diskIdentity = savedIdentity;
+        declinedIdentity = {};
+    }
     return TRUE;
 }
 

@@ -1,7 +1,10 @@
 // CDocument: the data of one file, its name and title, its modified flag and its views, and
-// the File Save / Save As commands. Loading reads the whole file first and saving writes
-// through a temporary file, so that a failure never damages the document shown or the file
-// on disk; failures are reported to the user with the file's name and the reason.
+// the File Save / Save As commands. Loading reads the whole file first and saving goes
+// through CFileReplacer, so that a failure never damages the document shown or the file on
+// disk; failures are reported to the user with the file's name and the reason. The file's
+// identity on disk is remembered at open and at each save: a file another program changed
+// is never overwritten without asking, and when the program is activated again the user is
+// offered to reload it.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "platform/afx/appcore.h"
+#include "platform/afx/file_location.h"
 
 class CDocTemplate;
 class CFile;
@@ -59,6 +63,13 @@ public:
     // Tells the user that loading or saving failed, with the file's name and the reason.
     virtual void ReportSaveLoadException(LPCSTR pathName, const CException* error, BOOL saving,
                                          const std::string& reason);
+    // When the document's file was changed on disk since it was opened or saved (and the user
+    // has not already declined this very change), offers to reload it, saying that unsaved
+    // edits would be lost. The frame calls it when the program is activated again.
+    virtual void CheckChangesOnDisk();
+    // The file on disk as it was when the document last read or wrote it (not existing for a
+    // new document).
+    const afx::FileIdentity& GetDiskIdentity() const { return diskIdentity; }
 
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
@@ -82,11 +93,22 @@ private:
     // after the document was given back its own earlier contents.
     bool LoadFrom(CFile& file, LPCSTR pathName, std::string& reason);
     bool StoreToBytes(std::string& bytes, LPCSTR pathName, std::string& reason);
-    // Saves through a temporary file renamed over the target; false with the reason.
-    bool StoreToFile(LPCSTR pathName, std::string& reason);
+    // Saves through a CFileReplacer; false with the reason. `expected`, when given, is the
+    // file the target must still be.
+    bool StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, std::string& reason);
+    // Whether the document's file may be written: true when it is as the document last saw it
+    // (or gone), or the user agreed to overwrite another program's change; `expected` is then
+    // what it must still be when the save begins (not existing: anything).
+    bool MayOverwrite(LPCSTR pathName, afx::FileIdentity& expected);
+    bool IsOwnPath(LPCSTR pathName) const;
     void RebindViews();
 
     bool closing = false;
+    afx::FileIdentity diskIdentity;
+    afx::FileIdentity savedIdentity;     // of the file the last successful save wrote
+    afx::FileIdentity declinedIdentity;  // a change on disk the user chose not to reload
+    bool askingAboutDisk = false;
+    bool failedSaveChangedFile = false;  // the last failure left the file not as it was
 };
 
 namespace afx {

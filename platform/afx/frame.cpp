@@ -1,6 +1,7 @@
 #include "platform/afx/frame.h"
 
 #include <set>
+#include <string>
 
 #include "platform/afx/app.h"
 #include "platform/afx/doc.h"
@@ -9,6 +10,7 @@
 #include "platform/afx/module.h"
 #include "platform/afx/statusbar.h"
 #include "platform/afx/view.h"
+#include "platform/win/shell.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -18,6 +20,9 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
+    ON_WM_ACTIVATEAPP()
+    ON_MESSAGE(WM_CHECKDISKCHANGES, OnCheckDiskChanges)
+    ON_MESSAGE(WM_ENABLE, OnEnableFrame)
     ON_WM_INITMENUPOPUP()
     ON_WM_MENUSELECT()
     ON_MESSAGE(WM_EXITMENULOOP, OnExitMenuLoop)
@@ -25,6 +30,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
     ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+    ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
 namespace {
@@ -196,6 +202,29 @@ void CFrameWnd::OnSetFocus(CWnd* oldWnd) {
         m_pViewActive->SetFocus();
     else
         CWnd::OnSetFocus(oldWnd);
+}
+
+void CFrameWnd::OnActivateApp(BOOL active, DWORD /*threadId*/) {
+    // Asked from the queue: a question shown in the middle of the activation would take the
+    // activation from the window that is just getting it.
+    if (active) PostMessage(WM_CHECKDISKCHANGES);
+}
+
+LRESULT CFrameWnd::OnCheckDiskChanges(WPARAM, LPARAM) {
+    // Not over a dialog or a question the user is answering: once the frame is enabled again.
+    if (!IsWindowEnabled()) {
+        diskCheckPending = true;
+        return 0;
+    }
+    diskCheckPending = false;
+    if (CDocument* doc = GetActiveDocument()) doc->CheckChangesOnDisk();
+    return 0;
+}
+
+LRESULT CFrameWnd::OnEnableFrame(WPARAM enable, LPARAM) {
+    const LRESULT result = Default();
+    if (enable != 0 && diskCheckPending) PostMessage(WM_CHECKDISKCHANGES);
+    return result;
 }
 
 void CFrameWnd::SetActiveView(CView* view, BOOL notify) {
@@ -400,4 +429,15 @@ void CFrameWnd::OnIdleUpdateCmdUI() {
             }
         }
     }
+}
+
+void CFrameWnd::OnDropFiles(HDROP drop) {
+    ::SetActiveWindow(m_hWnd);
+    std::string first;
+    if (::DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0) > 0) {
+        first.resize(::DragQueryFileA(drop, 0, nullptr, 0) + 1);
+        first.resize(::DragQueryFileA(drop, 0, first.data(), static_cast<UINT>(first.size())));
+    }
+    ::DragFinish(drop);
+    if (CWinApp* app = AfxGetApp(); app && !first.empty()) app->OpenDocumentFile(first.c_str());
 }

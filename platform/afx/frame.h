@@ -59,6 +59,11 @@ public:
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* oldWnd);
+    // The program became the active one again: the active document looks at its file on
+    // disk once the activation is over (WM_CHECKDISKCHANGES).
+    afx_msg void OnActivateApp(BOOL active, DWORD threadId);
+    afx_msg LRESULT OnCheckDiskChanges(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnEnableFrame(WPARAM enable, LPARAM lParam);
     afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
     afx_msg void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
     afx_msg LRESULT OnExitMenuLoop(WPARAM wParam, LPARAM lParam);
@@ -66,6 +71,9 @@ public:
     afx_msg BOOL OnBarCheck(UINT id);
     afx_msg void OnUpdateControlBarMenu(CCmdUI* cmdUI);
     afx_msg void OnUpdateKeyIndicator(CCmdUI* cmdUI);
+    // Files dropped on the frame (once it accepts them): the frame comes to the front and the
+    // first file is opened as File Open opens a file, with the same questions.
+    afx_msg void OnDropFiles(HDROP drop);
 
     HACCEL m_hAccelTable = nullptr;
     CString m_strTitle;
@@ -85,6 +93,7 @@ private:
     DWORD frameStyle = 0;
     bool destroying = false;
     bool inMenu = false;
+    bool diskCheckPending = false;  // asked for while a modal window was up
 
 public:
     // True from WM_DESTROY on: the window is going and must not be destroyed again.
@@ -102,3 +111,5 @@ bool IsLiveFrame(const CFrameWnd* frame);
 constexpr UINT WM_SETMESSAGESTRING = 0x0362;
 constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 constexpr UINT WM_INITIALUPDATE = 0x0364;
+// Posted by a frame to itself when the program is activated again.
+constexpr UINT WM_CHECKDISKCHANGES = 0x0366;

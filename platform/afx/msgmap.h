@@ -31,6 +31,7 @@
 //   ON_WM_MOUSEWHEEL     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 //                        (nFlags = LOWORD(wParam), zDelta = HIWORD(wParam), pt on screen)
 //   ON_WM_TIMER          void OnTimer(UINT_PTR nIDEvent)
+//   ON_WM_DROPFILES      void OnDropFiles(HDROP hDropInfo)
 //   ON_WM_SETFOCUS, ON_WM_KILLFOCUS
 //                        void OnXxx(CWnd* pOtherWnd)  (the window losing / gaining focus,
 //                        a temporary object for a window without one, null for none)
@@ -44,6 +45,7 @@
 //                        the keyboard)
 //   ON_WM_SETCURSOR      BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 //   ON_WM_ACTIVATE       void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+//   ON_WM_ACTIVATEAPP    void OnActivateApp(BOOL bActive, DWORD dwThreadID)
 //   ON_WM_INITMENU       void OnInitMenu(CMenu* pMenu)
 //   ON_WM_INITMENUPOPUP  void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
 //   ON_WM_MENUSELECT     void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
@@ -266,6 +268,14 @@ bool Timer(CCmdTarget* t, AFX_MSGCALL& c) {
 }
 
 template <class T, auto Fn>
+bool DropFiles(CCmdTarget* t, AFX_MSGCALL& c) {
+    CheckHandler<T, Fn, void(HDROP)>();
+    (Target<T>(t)->*Fn)(reinterpret_cast<HDROP>(c.wParam));
+    c.result = 0;
+    return true;
+}
+
+template <class T, auto Fn>
 bool Focus(CCmdTarget* t, AFX_MSGCALL& c) {
     CheckHandler<T, Fn, void(CWnd*)>();
     (Target<T>(t)->*Fn)(WndFromHandle(reinterpret_cast<HWND>(c.wParam)));
@@ -318,6 +328,14 @@ bool Activate(CCmdTarget* t, AFX_MSGCALL& c) {
     CheckHandler<T, Fn, void(UINT, CWnd*, BOOL)>();
     (Target<T>(t)->*Fn)(LOWORD(c.wParam), WndFromHandle(reinterpret_cast<HWND>(c.lParam)),
                         HIWORD(c.wParam) != 0);
+    c.result = 0;
+    return true;
+}
+
+template <class T, auto Fn>
+bool ActivateApp(CCmdTarget* t, AFX_MSGCALL& c) {
+    CheckHandler<T, Fn, void(BOOL, DWORD)>();
+    (Target<T>(t)->*Fn)(c.wParam != 0 ? TRUE : FALSE, static_cast<DWORD>(c.lParam));
     c.result = 0;
     return true;
 }
@@ -439,6 +457,7 @@ bool UpdateUI(CCmdTarget* t, AFX_MSGCALL& c) {
 #define ON_WM_MOUSEMOVE() AFX_MSG_ENTRY(WM_MOUSEMOVE, Mouse, OnMouseMove)
 #define ON_WM_MOUSEWHEEL() AFX_MSG_ENTRY(WM_MOUSEWHEEL, MouseWheel, OnMouseWheel)
 #define ON_WM_TIMER() AFX_MSG_ENTRY(WM_TIMER, Timer, OnTimer)
+#define ON_WM_DROPFILES() AFX_MSG_ENTRY(WM_DROPFILES, DropFiles, OnDropFiles)
 #define ON_WM_SETFOCUS() AFX_MSG_ENTRY(WM_SETFOCUS, Focus, OnSetFocus)
 #define ON_WM_KILLFOCUS() AFX_MSG_ENTRY(WM_KILLFOCUS, Focus, OnKillFocus)
 #define ON_WM_VSCROLL() AFX_MSG_ENTRY(WM_VSCROLL, Scroll, OnVScroll)
@@ -448,6 +467,7 @@ bool UpdateUI(CCmdTarget* t, AFX_MSGCALL& c) {
 #define ON_WM_CONTEXTMENU() AFX_MSG_ENTRY(WM_CONTEXTMENU, ContextMenu, OnContextMenu)
 #define ON_WM_SETCURSOR() AFX_MSG_ENTRY(WM_SETCURSOR, SetCursor, OnSetCursor)
 #define ON_WM_ACTIVATE() AFX_MSG_ENTRY(WM_ACTIVATE, Activate, OnActivate)
+#define ON_WM_ACTIVATEAPP() AFX_MSG_ENTRY(WM_ACTIVATEAPP, ActivateApp, OnActivateApp)
 #define ON_WM_INITMENU() AFX_MSG_ENTRY(WM_INITMENU, InitMenu, OnInitMenu)
 #define ON_WM_INITMENUPOPUP() AFX_MSG_ENTRY(WM_INITMENUPOPUP, InitMenuPopup, OnInitMenuPopup)
 #define ON_WM_MENUSELECT() AFX_MSG_ENTRY(WM_MENUSELECT, MenuSelect, OnMenuSelect)

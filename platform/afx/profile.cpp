@@ -8,7 +8,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/afx/atomicfile.h"
+#include "platform/afx/file_replacer.h"
 
 namespace afx {
 
@@ -159,8 +159,11 @@ bool ProfileStore::Save() const {
     std::error_code ec;
     std::filesystem::create_directories(filePath.parent_path(), ec);
     if (ec) return false;
+    // A settings file that is a link to a device (/dev/null) receives the text and stays.
+    CFileReplacer::Options options;
+    options.nonRegular = NonRegularTarget::WriteInto;
     std::string error;
-    return WriteFileAtomically(filePath, Serialize(), error);
+    return ReplaceFileContent(filePath.string(), Serialize(), options, error);
 }
 
 ProfileStore::Section* ProfileStore::FindSection(const std::string& name) {

@@ -1,7 +1,9 @@
 // The application's profile: named sections of string entries, kept in an INI-style file
 // under the user's configuration directory ($XDG_CONFIG_HOME, else ~/.config), in a folder
 // named after the registry key and the application name. Every write replaces the file
-// atomically, and a damaged or unreadable file only means that the defaults are used.
+// safely (CFileReplacer: owner, mode and attributes kept; a link to a device is written
+// into, never replaced), and a damaged or unreadable file only means that the defaults are
+// used.
 #pragma once
 
 #include <filesystem>

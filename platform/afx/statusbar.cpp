@@ -15,24 +15,41 @@ namespace {
 constexpr int PANE_PADDING = 8;
 constexpr int BAR_VERTICAL_ROOM = 8;
 
-// The update of one indicator pane: enabled shows the indicator's text, disabled none.
+}  // namespace
+
+namespace afx {
+
+// The update of one indicator pane: enabled shows the pane's text, disabled nothing. A text
+// given by the handler becomes the pane's text, shown now or once the pane is enabled again.
+// Only a change reaches the control, so an idle update that finds everything as it was
+// repaints nothing.
 class CStatusCmdUI : public CCmdUI {
 public:
     CStatusBar* bar = nullptr;
-    std::string indicatorText;
 
     void Enable(BOOL on) override {
         m_bEnableChanged = TRUE;
-        const int index = static_cast<int>(m_nIndex);
-        const CString text = on ? indicatorText.c_str() : "";
-        if (bar->GetPaneText(index) != text) bar->SetPaneText(index, text);
+        enabled = on != FALSE;
+        Show();
     }
     void SetCheck(int /*check*/) override {}
     void SetRadio(BOOL /*on*/) override {}
-    void SetText(LPCSTR text) override { bar->SetPaneText(static_cast<int>(m_nIndex), text); }
+    void SetText(LPCSTR text) override {
+        Pane().indicatorText = text ? text : "";
+        Show();
+    }
+
+private:
+    CStatusBar::Pane& Pane() { return bar->panes[m_nIndex]; }
+    void Show() {
+        const CString text = enabled ? Pane().indicatorText.c_str() : "";
+        if (bar->GetPaneText(static_cast<int>(m_nIndex)) != text) bar->SetPaneText(static_cast<int>(m_nIndex), text);
+    }
+
+    bool enabled = true;
 };
 
-}  // namespace
+}  // namespace afx
 
 CStatusBar::CStatusBar() = default;
 CStatusBar::~CStatusBar() = default;
@@ -146,9 +163,8 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
     for (int i = 0; i < GetCount(); ++i) {
         const Pane& pane = panes[static_cast<std::size_t>(i)];
         if (pane.id == ID_SEPARATOR) continue;
-        CStatusCmdUI state;
+        afx::CStatusCmdUI state;
         state.bar = this;
-        state.indicatorText = pane.indicatorText;
         state.m_nID = pane.id;
         state.m_nIndex = static_cast<UINT>(i);
         state.m_nIndexMax = static_cast<UINT>(GetCount());

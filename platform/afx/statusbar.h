@@ -1,7 +1,9 @@
 // CStatusBar: the frame's status bar over the window system's status-bar control. Pane 0
 // (ID_SEPARATOR) stretches and shows command prompts and the idle text; the indicator panes
-// (ID_INDICATOR_CAPS, _NUM, _SCRL, ...) show their string-table text while their command is
-// enabled, which the frame does while the lock key is on.
+// (ID_INDICATOR_CAPS, _NUM, _SCRL, ...) show their text while their command is enabled, which
+// the frame does while the lock key is on, and nothing while it is disabled. The text is the
+// id's string-table text until an update handler gives the pane one of its own (SetText);
+// the table's text also sets the pane's width.
 #pragma once
 
 #include <string>
@@ -22,6 +24,9 @@ constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
 constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP;
 
 class CFrameWnd;
+namespace afx {
+class CStatusCmdUI;
+}
 
 class CStatusBar : public CWnd {
     DECLARE_DYNAMIC(CStatusBar)
@@ -53,11 +58,12 @@ protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
 
 private:
+    friend class afx::CStatusCmdUI;
     struct Pane {
         UINT id = 0;
         int width = 0;       // for indicators; the separator takes what is left
         std::string text;    // shown now
-        std::string indicatorText;
+        std::string indicatorText;  // shown while enabled: the string table's, or the handler's
     };
     void ApplyParts();
 

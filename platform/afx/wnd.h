@@ -230,6 +230,8 @@ public:
     virtual void DoDataExchange(CDataExchange* pDX);
 
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
+    // Files dropped on the window from other programs arrive as WM_DROPFILES.
+    void DragAcceptFiles(BOOL bAccept = TRUE);
     BOOL OpenClipboard();
 
 protected:

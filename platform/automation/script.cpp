@@ -1,9 +1,15 @@
 // Parsing and playing headless scripts.
 #include "platform/automation/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -147,9 +153,35 @@ const std::map<std::string, CommandShape>& Commands() {
         {"saveclipboard", {2, 2, 0, 0}}, {"resize", {2, 2, 0, 2}}, {"close", {0, 0, 0, 0}},
         {"clipboard-binary", {1, 1, 0, 0}}, {"clipboard-text", {0, 100000, 0, 0}},
         {"clipboard-save", {2, 2, 0, 0}}, {"command", {1, 1, 0, 1}},
-        {"rclick", {2, 2, 0, 2}},
+        {"rclick", {2, 2, 0, 2}},    {"activate", {0, 0, 0, 0}},   {"deactivate", {0, 0, 0, 0}},
+        {"drop", {3, 100000, 0, 2}},
     };
     return commands;
+}
+
+// The values a number argument may take, and what it is called in a message.
+struct NumberRange {
+    long long lowest;
+    long long highest;
+    const char* what;
+};
+
+// Positions travel in 16 bits of a message, wheel turns too; sizes, waits, steps and command
+// ids have bounds of their own.
+constexpr NumberRange COORDINATE{-32768, 32767, "a coordinate"};
+constexpr NumberRange WHEEL_DELTA{-32768, 32767, "a wheel turn"};
+constexpr NumberRange WAIT_MS{0, 2147483647, "a wait"};
+constexpr NumberRange DRAG_STEPS{1, 10000, "a number of steps"};
+constexpr NumberRange WINDOW_SIZE{0, 1000000, "a size"};
+constexpr NumberRange COMMAND_ID{0, 65535, "a command id"};
+
+NumberRange RangeOf(const std::string& command, std::size_t argument) {
+    if (command == "wait") return WAIT_MS;
+    if (command == "resize") return WINDOW_SIZE;
+    if (command == "command") return COMMAND_ID;
+    if (command == "drag" && argument == 4) return DRAG_STEPS;
+    if (command == "wheel" && argument == 0) return WHEEL_DELTA;
+    return COORDINATE;
 }
 
 std::string CheckLine(const ScriptLine& line) {
@@ -170,6 +202,11 @@ std::string CheckLine(const ScriptLine& line) {
         }
         if (command == "wait" && v < 0) {
             return "a wait cannot be negative";
+        }
+        const NumberRange range = RangeOf(command, i);
+        if (v < range.lowest || v > range.highest) {
+            return "\"" + line.words[i + 1] + "\" is out of range for " + range.what + " (" +
+                   std::to_string(range.lowest) + " to " + std::to_string(range.highest) + ")";
         }
     }
     if (command == "key") {
@@ -216,6 +253,10 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
     int number = 0;
     while (std::getline(in, raw)) {
         ++number;
+        if (raw.size() > MAX_SCRIPT_LINE) {
+            error = "line " + std::to_string(number) + ": longer than " + std::to_string(MAX_SCRIPT_LINE) + " characters";
+            return std::nullopt;
+        }
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         // Words are split where the stream splits them, so a line of only blanks of any kind
         // (a form feed, a vertical tab) has no command and is skipped like an empty one.
@@ -240,19 +281,57 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
     return script;
 }
 
-std::optional<Script> LoadScript(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the script \"" + path + "\"";
-        return std::nullopt;
+std::optional<Script> ReadScript(int fd, const std::string& name, std::string& error) {
+    std::string text;
+    std::size_t lineStart = 0;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read the script \"" + name + "\": " + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(chunk, static_cast<std::size_t>(n));
+        // Stopped as soon as it shows, so that an endless input (a device) ends the reading.
+        if (const std::size_t newline = text.rfind('\n'); newline != std::string::npos && newline >= lineStart) {
+            lineStart = newline + 1;
+        }
+        if (text.size() - lineStart > MAX_SCRIPT_LINE + 1) {
+            const auto lines = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(lineStart), '\n');
+            error = name + ", line " + std::to_string(lines + 1) + ": longer than " + std::to_string(MAX_SCRIPT_LINE) +
+                    " characters";
+            return std::nullopt;
+        }
+        if (text.size() > MAX_SCRIPT_BYTES) {
+            error = "the script \"" + name + "\" is larger than " + std::to_string(MAX_SCRIPT_BYTES >> 20) + " MiB";
+            return std::nullopt;
+        }
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::optional<Script> script = ParseScript(text.str(), error);
+    std::optional<Script> script = ParseScript(text, error);
     if (!script) {
-        error = path + ", " + error;
+        error = name + ", " + error;
     }
     return script;
+}
+
+std::optional<Script> LoadScript(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0) {
+        error = "cannot read the script \"" + path + "\": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "the script \"" + path + "\" is not a regular file";
+        return std::nullopt;
+    }
+    return ReadScript(fd, path, error);
 }
 
 ScriptRunner::ScriptRunner(HeadlessHost& host, Script script) : host_(host), script_(std::move(script)) {}
@@ -385,12 +464,22 @@ bool ScriptRunner::Run(const ScriptLine& line) {
         if (!out) return fail("cannot write \"" + w[2] + "\"");
         return false;
     }
+    if (c == "drop") {
+        host_.DropFiles(Int(w[1]), Int(w[2]), std::vector<std::string>(w.begin() + 3, w.end()));
+        return true;
+    }
     if (c == "resize") {
         host_.ResizeBy(Int(w[1]), Int(w[2]));
         return true;
     }
     if (c == "close") {
         host_.RequestClose();
+        return true;
+    }
+    if (c == "deactivate" || c == "activate") {
+        // The host keeps the surface that was active while another program has the user.
+        if (host_.ActiveSurface() == NO_SURFACE) return fail("there is no window to " + c);
+        host_.FocusSurface(host_.ActiveSurface(), c == "activate");
         return true;
     }
     return false;

@@ -34,10 +34,19 @@
 //                          included, so a malformed block can be given) there as "BinaryData"
 //   saveclipboard FORMAT PATH  (or clipboard-save) write the clipboard's bytes of FORMAT ("text" or a registered
 //                          name such as BinaryData) to PATH
+//   drop X Y PATH [PATH...]  files dragged from a file manager are dropped at X Y (each PATH
+//                          one word)
 //   resize W H             the user resizes the active window's surface
 //   close                  the user closes the active window
+//   deactivate             the user switches to another program: the active window loses
+//                          the activation
+//   activate               the user switches back: that window is activated again
 //   command ID             the main window receives the command ID (WM_COMMAND), as when its
 //                          menu item is chosen; e.g. command 32786 opens the highlight dialog
+//
+// Numbers lie in what they stand for: coordinates and wheel turns -32768 to 32767, drag steps
+// 1 to 10000, sizes 0 to 1000000, waits 0 to 2147483647, command ids 0 to 65535. A line has at
+// most MAX_SCRIPT_LINE characters.
 //
 // When the script has run out the program ends as if its message loop had received WM_QUIT.
 #pragma once
@@ -63,8 +72,17 @@ struct Script {
     std::vector<ScriptLine> lines;
 };
 
+// Bounds of a script: no line is longer, and no script larger.
+inline constexpr std::size_t MAX_SCRIPT_LINE = std::size_t{1} << 20;
+inline constexpr std::size_t MAX_SCRIPT_BYTES = std::size_t{64} << 20;
+
 // Parses and checks a whole script; on a mistake, nothing and a message naming the line.
+// Numbers must lie in the range of what they stand for (coordinates and wheel turns in 16
+// bits, sizes and waits not negative, command ids below 65536).
 std::optional<Script> ParseScript(const std::string& text, std::string& error);
+// Reads and parses a script from an open descriptor (standard input), `name` in messages.
+std::optional<Script> ReadScript(int fd, const std::string& name, std::string& error);
+// Reads and parses a script file, which must be a regular file.
 std::optional<Script> LoadScript(const std::string& path, std::string& error);
 
 // Plays a script into a headless host, one step each time the program has nothing left to

@@ -63,7 +63,8 @@ struct PixelBuffer {
     int height = 0;
     PixelStore pixels;
 
-    // Every pixel black.
+    // Every pixel black. Both resizes keep the old size and pixels, and throw std::bad_alloc,
+    // when the new pixels cannot be allocated; a smaller size gives a larger one's memory back.
     void Resize(int w, int h) {
         SetSize(w, h);
         std::fill(pixels.begin(), pixels.end(), 0u);
@@ -77,9 +78,14 @@ struct PixelBuffer {
 
 private:
     void SetSize(int w, int h) {
-        width = w > 0 ? w : 0;
-        height = h > 0 ? h : 0;
-        pixels.Reset(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        const int newWidth = w > 0 ? w : 0;
+        const int newHeight = h > 0 ? h : 0;
+        // The size changes only with pixels to match it.
+        PixelStore fresh;
+        fresh.Reset(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight));
+        pixels = std::move(fresh);
+        width = newWidth;
+        height = newHeight;
     }
 };
 

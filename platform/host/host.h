@@ -49,6 +49,11 @@ struct SurfaceParams {
     // What the desktop shows for the window (title bar, task list), in each size it has;
     // empty for none. A host may ignore it.
     std::vector<IconImage> icon;
+    // What the window manager lets the user do to a framed surface: resize it by its border,
+    // minimize it, maximize it. A surface that cannot be resized keeps the size it is given.
+    bool resizable = true;
+    bool minimizeBox = true;
+    bool maximizeBox = true;
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -79,6 +84,9 @@ struct Event {
         Resized,      // width, height: the host changed the surface's size
         Moved,        // x, y: the surface's new screen position
         CloseRequest, // the user asked to close the surface (title bar, window manager)
+        FilesDropped, // files, x, y: files dragged from another program were dropped there
+        Destroyed,    // the surface was destroyed from outside the program (another client,
+                      // the display): it shows nothing any more and takes no input
         Quit,         // the host is going away: end the program
     };
     Type type = Type::Quit;
@@ -94,6 +102,7 @@ struct Event {
     int wheelDelta = 0;
     KeyModifiers modifiers;
     std::uint64_t timeMs = 0;
+    std::vector<std::string> files;  // FilesDropped: local paths, in the order given
 };
 
 // One clipboard format offered: its name and its bytes. The text format is named
@@ -126,6 +135,9 @@ public:
     virtual void SetTitle(SurfaceId surface, const std::string& title) = 0;
     virtual void SetRect(SurfaceId surface, const Rect& screenRect) = 0;
     virtual void Show(SurfaceId surface, bool visible) = 0;
+    // Shows a surface without giving it the keyboard focus: a tool window beside the window
+    // the user works in. A host that cannot tell the difference shows it as Show does.
+    virtual void ShowInactive(SurfaceId surface) { Show(surface, true); }
     virtual void Activate(SurfaceId surface) = 0;
     virtual void Present(SurfaceId surface, const PixelView& pixels, const Rect& dirty) = 0;
     virtual Rect ScreenRect() const = 0;

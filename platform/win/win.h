@@ -12,5 +12,6 @@
 #include "platform/win/metrics.h"
 #include "platform/win/resource.h"
 #include "platform/win/scrollbar.h"
+#include "platform/win/shell.h"
 #include "platform/win/types.h"
 #include "platform/win/window.h"

@@ -277,5 +277,45 @@ TEST_F(AppTest, AboutBoxShowsTheIconAndTheVersionLineAndClosesWithEnter) {
     EXPECT_FALSE(::IsWindow(dialog));
 }
 
+// Every embedding has undo: in the test dialog, with no menu or accelerators of a frame, a
+// control takes Ctrl+Z and Ctrl+Y itself.
+TEST_F(AppTest, ControlsInTheTestDialogUndoAndRedoWithTheirOwnKeys) {
+    ASSERT_TRUE(Start());
+    TestControls t;
+    std::vector<std::uint8_t> first, typed, undone, redone;
+    const host::KeyModifiers ctrl{.control = true};
+    PlayWhenIdle({
+        [&] {
+            t.Find();
+            if (t.byId[3] == nullptr) return;
+            first = HeldBytes(host, *t.byId[3]);
+            ::SetFocus(t.byId[3]->m_hWnd);
+            t.byId[3]->SelectRange(NONE, NONE, false, true);
+            t.byId[3]->PlaceCaret(1, true);
+            host.TypeText("9");
+        },
+        [&] {
+            typed = HeldBytes(host, *t.byId[3]);
+            t.byId[3]->SelectRange(NONE, NONE, false, true);
+            host.PressKey('Z', 0, ctrl);
+        },
+        [&] {
+            undone = HeldBytes(host, *t.byId[3]);
+            host.PressKey('Y', 0, ctrl);
+        },
+        [&] {
+            redone = HeldBytes(host, *t.byId[3]);
+            PressKey(VK_ESCAPE);
+        },
+    });
+    Command(ID_TEST_CONTROLS);
+    StopPlaying();
+    ASSERT_GT(first.size(), 1u);
+    ASSERT_EQ(typed.size(), first.size());
+    EXPECT_EQ(typed[1], static_cast<std::uint8_t>(0x90 | (first[1] & 0x0F)));
+    EXPECT_EQ(undone, first);
+    EXPECT_EQ(redone, typed);
+}
+
 }  // namespace
 }  // namespace apptest

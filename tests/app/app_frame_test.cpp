@@ -18,7 +18,9 @@ constexpr int TEXT_INSET = 5;
 constexpr int GLYPH_WIDTH = 8;
 constexpr int COLUMN_GAP = 5;
 
-TEST_F(AppTest, StartsWithTheMenuMarksOfTheResource) {
+// The menu resource keeps the marks it stores; what the open menu shows comes from the update
+// handlers (EditingTest.TheViewMenusMarksShowTheControlsSettings).
+TEST_F(AppTest, TheMenuResourceKeepsItsStoredMarks) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Checked(ID_VIEW_SHOW_ADDRESS));
     EXPECT_TRUE(Checked(ID_VIEW_SHOW_ASCII));
@@ -130,14 +132,14 @@ namespace {
 TEST_F(AppTest, StatusBarShowsTheLockKeysWhileTheyAreOn) {
     ASSERT_TRUE(Start());
     CStatusBar& bar = Frame()->statusBar;
-    ASSERT_EQ(bar.GetCount(), 4);
+    ASSERT_EQ(bar.GetCount(), 7);
     struct Case {
         int pane;
         int key;
         const char* text;
     };
-    for (const Case c : {Case{1, VK_CAPITAL, "CAP"}, Case{2, VK_NUMLOCK, "NUM"},
-                         Case{3, VK_SCROLL, "SCRL"}}) {
+    for (const Case c : {Case{4, VK_CAPITAL, "CAP"}, Case{5, VK_NUMLOCK, "NUM"},
+                         Case{6, VK_SCROLL, "SCRL"}}) {
         SCOPED_TRACE(c.text);
         app->OnIdle(0);
         EXPECT_EQ(bar.GetPaneText(c.pane).str(), "");
@@ -210,7 +212,7 @@ TEST_F(AppTest, CtrlNOAndSReachTheFileCommandsFromTheControl) {
 namespace apptest {
 namespace {
 
-TEST_F(AppTest, StatusBarCommandHidesAndRestoresTheBarWithItsFourPanes) {
+TEST_F(AppTest, StatusBarCommandHidesAndRestoresTheBarWithItsPanes) {
     ASSERT_TRUE(Start());
     HWND bar = Frame()->statusBar.m_hWnd;
     const RECT before = ControlClient();
@@ -220,9 +222,11 @@ TEST_F(AppTest, StatusBarCommandHidesAndRestoresTheBarWithItsFourPanes) {
     Command(ID_VIEW_STATUS_BAR);
     EXPECT_TRUE(::IsWindowVisible(bar));
     EXPECT_EQ(ControlClient().bottom, before.bottom);
-    ASSERT_EQ(Frame()->statusBar.GetCount(), 4);
-    const UINT ids[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Frame()->statusBar.GetItemID(i), ids[i]) << i;
+    // The message pane, the caret's panes, then the lock keys.
+    const UINT ids[] = {ID_SEPARATOR,      ID_INDICATOR_CARET, ID_INDICATOR_SELECTION, ID_INDICATOR_READONLY,
+                        ID_INDICATOR_CAPS, ID_INDICATOR_NUM,   ID_INDICATOR_SCRL};
+    ASSERT_EQ(Frame()->statusBar.GetCount(), 7);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Frame()->statusBar.GetItemID(i), ids[i]) << i;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,12 +70,20 @@ protected:
                 const std::string& prefix = "") {
         const fs::path scriptPath = dir / "script.txt";
         std::ofstream(scriptPath) << script;
-        std::string command = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" +
-                              (dir / "config").string() + "' timeout 60 " + prefix + " '" +
-                              CORVANE_BINARY_DIR "/program/corvanectrl' --headless --script '" +
-                              scriptPath.string() + "'";
+        std::vector<std::string> all{"--headless", "--script", scriptPath.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunWithArguments(all, "", prefix);
+    }
+
+    // The program run with exactly these arguments (standard input from `input`, else
+    // nothing), in the test's folder.
+    Outcome RunWithArguments(const std::vector<std::string>& args, const std::string& input = "",
+                             const std::string& prefix = "") {
+        std::string command = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" + (dir / "config").string() +
+                              "' timeout 60 " + prefix + " '" CORVANE_BINARY_DIR "/program/corvanectrl'";
         for (const std::string& a : args) command += " '" + a + "'";
-        command += " 2>'" + (dir / "errors.txt").string() + "'";
+        command += " <'" + (input.empty() ? std::string("/dev/null") : input) + "' 2>'" +
+                   (dir / "errors.txt").string() + "'";
         const int raw = std::system(command.c_str());
         Outcome o;
         o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -379,6 +388,304 @@ TEST_F(ProgramTest, MalformedScriptLineStopsWithItsNumberAndStatusTwo) {
     const Outcome o = Run("wait 10\nfrobnicate now\n");
     EXPECT_EQ(o.status, 2);
     EXPECT_NE(o.errors.find("line 2"), std::string::npos) << o.errors;
+}
+
+// --- Editing with the keyboard alone, undo and redo, true addresses, the wheel ---
+
+// No click is needed: typed digits reach the data from the first line on, and again after
+// File Open, a dialog and a menu.
+TEST_F(ProgramTest, KeyboardOnlyEditingWorksFromTheFirstLine) {
+    Write(dir / "first.bin", {0x01, 0x02, 0x03});
+    Write(dir / "second.bin", {0x04, 0x05, 0x06});
+    const Outcome o = Run(
+        "type ab\nkey ctrl+s\n"
+        "file second.bin\nkey ctrl+o\nwait 20\ntype cd\nkey ctrl+s\n"
+        "key alt+h RETURN\nwait 20\nkey RETURN\nwait 20\ntype e\n"
+        "key alt+e ESCAPE ESCAPE\ntype f\nkey ctrl+s\nwait 20\n",
+        {"first.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(Bytes(dir / "first.bin"), (std::vector<std::uint8_t>{0xAB, 0x02, 0x03}));
+    EXPECT_EQ(Bytes(dir / "second.bin"), (std::vector<std::uint8_t>{0xCD, 0xEF, 0x06}));
+}
+
+TEST_F(ProgramTest, UndoAndRedoByKeysAndByTheEditMenu) {
+    Write(dir / "undo.bin", {0x01, 0x02, 0x03, 0x04});
+    // "abcd" is one change, the "9" after a caret move another. Ctrl+Z takes the 9 back,
+    // Edit > Undo (the menu's first item) the run, Edit > Redo (its second) the run again.
+    const Outcome o = Run(
+        "type abcd\nkey RIGHT\ntype 9\nkey ctrl+z\nkey alt+e RETURN\nwait 20\n"
+        "file undone.bin\ncommand 57604\nwait 20\n"
+        "key alt+e DOWN RETURN\nwait 20\nfile redone.bin\ncommand 57604\nwait 20\n"
+        "key ctrl+y\nfile again.bin\ncommand 57604\nwait 20\n",
+        {"undo.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(Bytes(dir / "undone.bin"), (std::vector<std::uint8_t>{0x01, 0x02, 0x03, 0x04}));
+    EXPECT_EQ(Bytes(dir / "redone.bin"), (std::vector<std::uint8_t>{0xAB, 0xCD, 0x03, 0x04}));
+    // Ctrl+Y then made the 9 again.
+    EXPECT_EQ(Bytes(dir / "again.bin"), (std::vector<std::uint8_t>{0xAB, 0xCD, 0x09, 0x04}));
+    EXPECT_EQ(Bytes(dir / "undo.bin"), (std::vector<std::uint8_t>{0x01, 0x02, 0x03, 0x04}));
+}
+
+// Undoing back to the bytes on disk leaves nothing to save: closing does not ask.
+TEST_F(ProgramTest, UndoingBackToTheSavedBytesLeavesNothingToSave) {
+    Write(dir / "clean.bin", {0x10, 0x20});
+    const Outcome o = Run("type 77\nkey ctrl+z\nclose\nwait 20\n", {"clean.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(o.errors.find("Save changes"), std::string::npos) << o.errors;
+    EXPECT_EQ(Bytes(dir / "clean.bin"), (std::vector<std::uint8_t>{0x10, 0x20}));
+    // Without the undo the question comes (and No keeps the file).
+    const Outcome asked = Run("type 77\nclose\nwait 20\nkey n\nwait 20\n", {"clean.bin"});
+    ASSERT_EQ(asked.status, 0) << asked.errors;
+    EXPECT_NE(asked.errors.find("Save changes"), std::string::npos) << asked.errors;
+    EXPECT_EQ(Bytes(dir / "clean.bin"), (std::vector<std::uint8_t>{0x10, 0x20}));
+}
+
+// The widest stretch of the address column's colour on any pixel row of the text.
+int AddressColumnWidth(const automation::Image& image) {
+    int widest = 0;
+    for (int y = 0; y < image.height; ++y) {
+        int left = -1, right = -1;
+        for (int x = 0; x < image.width; ++x) {
+            if (image.At(x, y) != ADDRESS_BACK) continue;
+            if (left < 0) left = x;
+            right = x;
+        }
+        if (left >= 0) widest = std::max(widest, right - left + 1);
+    }
+    return widest;
+}
+
+TEST_F(ProgramTest, AddressesAreAsWideAsTheFileNeeds) {
+    Write(dir / "small.bin", Pattern(0x10000));  // last address FFFF: 4 digits
+    Write(dir / "large.bin", Pattern(0x20000));  // last address 1FFFF: 5 digits
+    const Outcome o = Run(
+        "key ctrl+END\nwait 20\nsnapshot small.png\nfile large.bin\nkey ctrl+o\nwait 20\n"
+        "key ctrl+END\nwait 20\nsnapshot large.png\n",
+        {"small.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    const auto small = automation::ReadPng((dir / "small.png").string());
+    const auto large = automation::ReadPng((dir / "large.png").string());
+    ASSERT_TRUE(small && large);
+    EXPECT_EQ(AddressColumnWidth(*small), 4 * GLYPH_WIDTH);
+    EXPECT_EQ(AddressColumnWidth(*large), 5 * GLYPH_WIDTH);
+}
+
+// The built-in text at 16 bytes a row: a click on the "i" of "is" (byte 5) in the character
+// column, then a digit, changes byte 5 and no other.
+TEST_F(ProgramTest, AClickOnACharacterEditsThatByte) {
+    // Surface x of a character cell: 2 (view edge) + 5 (inset) + 37 (address column) +
+    // 381 (hex column) + 8 per byte.
+    const Outcome o = Run("command 32780\nwait 20\nclick 468 34\ntype 7\nfile saved.bin\nkey ctrl+s\nwait 20\n");
+    ASSERT_EQ(o.status, 0) << o.errors;
+    std::vector<std::uint8_t> expected = BuiltIn();
+    expected[5] = 0x79;
+    EXPECT_EQ(Bytes(dir / "saved.bin"), expected);
+}
+
+// The wheel over the data scrolls it; over the status bar, nothing.
+TEST_F(ProgramTest, TheWheelScrollsWhatIsUnderThePointer) {
+    Write(dir / "rows.bin", std::vector<std::uint8_t>(4096, 0));
+    const Outcome o = Run(
+        "command 32780\nwait 20\nwheel -240 200 100\nwheel -360 200 470\nwait 20\n" +
+            std::string(CLICK_FIRST_DIGIT) + "\ntype ff\nkey ctrl+s\nwait 20\n",
+        {"--size", "640x480", "rows.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    const std::vector<std::uint8_t> saved = Bytes(dir / "rows.bin");
+    ASSERT_EQ(saved.size(), 4096u);
+    EXPECT_EQ(saved[2 * 16], 0xFF);  // two rows scrolled: the top row starts at byte 32
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), 0xFF), 1);
+}
+
+// Go To, Find and Find Next driven by keys, each checked by a digit typed where the caret
+// landed and saved.
+TEST_F(ProgramTest, GoToFindAndFindNextPutTheCaretWhereTheDigitsGo) {
+    std::vector<std::uint8_t> bytes(0x2000, 0x00);
+    std::memcpy(bytes.data() + 0x0800, "PNG", 3);
+    std::memcpy(bytes.data() + 0x1800, "png", 3);
+    Write(dir / "data.bin", bytes);
+    const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) +
+                              "\nkey ctrl+g\nwait 20\ntype 0x1000\nkey RETURN\nwait 20\ntype ab\n"
+                              "key ctrl+f\nwait 20\ntype \"png\"\nkey RETURN\nwait 20\n"
+                              "key F3 shift+F3\nwait 20\ntype c\nkey F3\nwait 20\ntype d\nkey ctrl+s\nwait 50\n",
+                          {"data.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    // Go To 0x1000; Find: the next "png" after it, at 0x1800; F3 round the end to "PNG" at
+    // 0x800 and Shift+F3 back round the start to 0x1800, typed over; F3 from there no longer
+    // finds it and goes round to 0x800.
+    bytes[0x1000] = 0xAB;
+    bytes[0x1800] = 0xC0 | (bytes[0x1800] & 0x0F);
+    bytes[0x0800] = 0xD0 | (bytes[0x0800] & 0x0F);
+    EXPECT_EQ(Bytes(dir / "data.bin"), bytes);
+}
+
+// A search through a large file runs between the user's keys: Esc right after Enter stops
+// it before it reaches the match at the end; left alone, it gets there.
+TEST_F(ProgramTest, EscStopsALongSearchAndWithoutItTheSearchReachesTheEnd) {
+    constexpr std::uintmax_t SIZE = 80u << 20;
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "left alone");
+        const fs::path path = dir / "large.bin";
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        }
+        fs::resize_file(path, SIZE);  // zeros, without the disk for them
+        {
+            std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+            out.seekp(static_cast<std::streamoff>(SIZE - 2));
+            out.write("\x12\x34", 2);
+        }
+        const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) + "\nkey ctrl+f\nwait 20\ntype 12 34\nkey RETURN\n" +
+                                  (stop ? "key ESCAPE\n" : "") + "wait 500\ntype 9\nkey ctrl+s\nwait 50\n",
+                              {"large.bin"});
+        ASSERT_EQ(o.status, 0) << o.errors;
+        std::ifstream in(path, std::ios::binary);
+        char first = 1;
+        in.read(&first, 1);
+        char last[2] = {};
+        in.seekg(static_cast<std::streamoff>(SIZE - 2));
+        in.read(last, 2);
+        if (stop) {
+            EXPECT_EQ(static_cast<std::uint8_t>(first), 0x90) << "the digit went to the caret's byte";
+            EXPECT_EQ(static_cast<std::uint8_t>(last[0]), 0x12);
+        } else {
+            EXPECT_EQ(static_cast<std::uint8_t>(first), 0x00);
+            EXPECT_EQ(static_cast<std::uint8_t>(last[0]), 0x92) << "the digit went to the match";
+        }
+        EXPECT_EQ(fs::file_size(path), SIZE);
+    }
+}
+
+TEST_F(ProgramTest, AFileDroppedOnTheWindowIsOpened) {
+    Write(dir / "dropped.bin", {0x10, 0x20, 0x30});
+    const Outcome o = Run("drop 300 200 dropped.bin nothing.bin\nwait 20\n" + std::string(CLICK_FIRST_DIGIT) +
+                          "\ntype 7\nkey ctrl+s\nwait 50\n");
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(Bytes(dir / "dropped.bin"), (std::vector<std::uint8_t>{0x70, 0x20, 0x30}));
+    EXPECT_FALSE(fs::exists(dir / "nothing.bin"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramTest, CommandLineMistakesPrintTheUsageAndEndWithStatusTwo) {
+    Write(dir / "a.bin", {1});
+    Write(dir / "b.bin", {2});
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"-x.bin"}, "unknown option \"-x.bin\""},
+        {{"--headless", "--sise", "800x600"}, "unknown option \"--sise\""},
+        {{"--headless", "a.bin", "b.bin"}, "only one file"},
+        {{"--headless", "--", "a.bin", "b.bin"}, "only one file"},
+        {{"a.bin", "-q"}, "unknown option \"-q\""},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = RunWithArguments(c.args);
+        EXPECT_EQ(o.status, 2) << c.reason << ": " << o.errors;
+        EXPECT_NE(o.errors.find(c.reason), std::string::npos) << o.errors;
+        EXPECT_NE(o.errors.find("Usage: corvanectrl"), std::string::npos) << o.errors;
+    }
+    EXPECT_EQ(Bytes(dir / "a.bin"), std::vector<std::uint8_t>{1});
+}
+
+TEST_F(ProgramTest, AFileWhoseNameStartsWithADashOpensAfterTheEndOfOptions) {
+    auto bytes = Pattern(20);
+    Write(dir / "-x.bin", bytes);
+    std::ofstream(dir / "edit.txt") << CLICK_FIRST_DIGIT << "\ntype c\nkey ctrl+s\nwait 20\n";
+    const Outcome o = RunWithArguments({"--headless", "--script", "edit.txt", "--", "-x.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    bytes[0] = static_cast<std::uint8_t>(0xC0 | (bytes[0] & 0x0F));
+    EXPECT_EQ(Bytes(dir / "-x.bin"), bytes);
+}
+
+// Numbers that would wrap, and scripts that are no regular file or have endless lines, end
+// the program before it starts, with status 2 and the reason.
+TEST_F(ProgramTest, ScriptsThatCannotBeRightEndWithStatusTwo) {
+    for (const char* line : {"command 4295024899", "click 4294967341 30", "resize -5 -5"}) {
+        const Outcome o = Run(std::string("wait 10\n") + line + "\n");
+        EXPECT_EQ(o.status, 2) << line << ": " << o.errors;
+        EXPECT_NE(o.errors.find("line 2"), std::string::npos) << o.errors;
+        EXPECT_NE(o.errors.find("out of range"), std::string::npos) << o.errors;
+    }
+    fs::create_directories(dir / "folder");
+    for (const char* script : {"folder", "/dev/zero"}) {
+        const Outcome o = RunWithArguments({"--headless", "--script", script});
+        EXPECT_EQ(o.status, 2) << script << ": " << o.errors;
+        EXPECT_NE(o.errors.find("not a regular file"), std::string::npos) << o.errors;
+    }
+    const Outcome endless = RunWithArguments({"--headless", "--script", "-"}, "/dev/zero");
+    EXPECT_EQ(endless.status, 2) << endless.errors;
+    EXPECT_NE(endless.errors.find("longer than"), std::string::npos) << endless.errors;
+}
+
+// A window size the program has no pixels for is refused; the program goes on, with the
+// window as it was, and saves the edit made before.
+TEST_F(ProgramTest, AResizeWithoutPixelsForItKeepsTheWindowAndTheEdits) {
+    auto bytes = Pattern(20);
+    Write(dir / "data.bin", bytes);
+    const Outcome o = Run(std::string("snapshot before.png\n") + CLICK_FIRST_DIGIT +
+                              "\ntype d\nresize 100000 100000\nwait 50\nsnapshot after.png\n"
+                              "resize 1000000 1\nwait 50\nkey ctrl+s\nwait 20\n",
+                          {"data.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    const auto before = automation::ReadPng((dir / "before.png").string());
+    const auto after = automation::ReadPng((dir / "after.png").string());
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(after->width, before->width);
+    EXPECT_EQ(after->height, before->height);
+    bytes[0] = static_cast<std::uint8_t>(0xD0 | (bytes[0] & 0x0F));
+    EXPECT_EQ(Bytes(dir / "data.bin"), bytes);
+}
+
+// Another program changes the file (here the script's clipboard-save writes it); saving then
+// asks first, and only Yes overwrites it.
+TEST_F(ProgramTest, SavingAFileChangedOnDiskAsksBeforeOverwritingIt) {
+    const std::vector<std::uint8_t> theirs{0x02, 0x00, 0x00, 0x00, 0x41, 0x42};
+    for (const bool overwrite : {false, true}) {
+        auto bytes = Pattern(20);
+        Write(dir / "data.bin", bytes);
+        const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) +
+                                  "\ntype e\nclipboard-binary 020000004142\nclipboard-save BinaryData data.bin\n"
+                                  "key ctrl+s\nwait 20\nkey " + (overwrite ? "y" : "n") + "\nwait 20\n",
+                              {"data.bin"});
+        ASSERT_EQ(o.status, 0) << o.errors;
+        EXPECT_NE(o.errors.find("data.bin has been changed on disk since it was opened. Overwrite it with this document?"),
+                  std::string::npos)
+            << o.errors;
+        bytes[0] = static_cast<std::uint8_t>(0xE0 | (bytes[0] & 0x0F));
+        EXPECT_EQ(Bytes(dir / "data.bin"), overwrite ? bytes : theirs) << overwrite;
+    }
+}
+
+// Coming back to the program after another one changed the file: it offers to reload it,
+// and says so when edits would be lost.
+TEST_F(ProgramTest, ComingBackToAFileChangedOnDiskOffersToReloadIt) {
+    const std::vector<std::uint8_t> theirs{0x02, 0x00, 0x00, 0x00, 0x41, 0x42};
+    struct Case {
+        bool edited;
+        bool reload;
+    };
+    for (const Case c : {Case{false, true}, Case{true, true}, Case{true, false}}) {
+        SCOPED_TRACE(std::to_string(c.edited) + std::to_string(c.reload));
+        auto bytes = Pattern(20);
+        Write(dir / "data.bin", bytes);
+        fs::remove(dir / "copy.bin");
+        const Outcome o = Run(std::string(c.edited ? std::string(CLICK_FIRST_DIGIT) + "\ntype f\n" : "") +
+                                  "deactivate\nclipboard-binary 020000004142\nclipboard-save BinaryData data.bin\n"
+                                  "activate\nwait 20\nkey " + (c.reload ? "y" : "n") + "\nwait 20\n"
+                                  "file copy.bin\nkey alt+f a\nwait 20\n",
+                              {"data.bin"});
+        ASSERT_EQ(o.status, 0) << o.errors;
+        EXPECT_NE(o.errors.find("data.bin has been changed on disk by another program. Reload it?"), std::string::npos)
+            << o.errors;
+        EXPECT_EQ(o.errors.find("would be lost") != std::string::npos, c.edited) << o.errors;
+        if (c.edited) bytes[0] = static_cast<std::uint8_t>(0xF0 | (bytes[0] & 0x0F));
+        EXPECT_EQ(Bytes(dir / "copy.bin"), c.reload ? theirs : bytes);
+        EXPECT_EQ(Bytes(dir / "data.bin"), theirs);
+    }
 }
 
 }  // namespace

@@ -270,7 +270,8 @@ struct HitCase {
     bool high;
 };
 
-// The hex column's left edge is at client x 74.
+// The hex column's left edge is at client x 74, the character column's at 455 (one 8-pixel
+// cell per byte).
 const HitCase HIT_CASES[] = {
     {"0 px right of the hex column", 0, 0, 74, 10, 0, true},
     {"3 px", 0, 0, 77, 10, 0, true},
@@ -280,7 +281,15 @@ const HitCase HIT_CASES[] = {
     {"27 px", 0, 0, 101, 10, 1, true},
     {"28 px", 0, 0, 102, 10, 1, false},
     {"address column: first byte of its row", 0, 0, 10, 30, 16, true},
-    {"character column: last byte of its row", 0, 0, 465, 30, 31, false},
+    {"character column: the byte whose character is hit", 0, 0, 465, 30, 17, true},
+    {"character column: its first pixel", 0, 0, 455, 10, 0, true},
+    {"character column: the last pixel of a cell", 0, 0, 462, 10, 0, true},
+    {"character column: the next cell", 0, 0, 463, 10, 1, true},
+    {"character column: its last cell", 0, 0, 582, 10, 15, true},
+    {"right of the character column: the last byte of its row", 0, 0, 700, 30, 31, true},
+    {"character column scrolled", 0, 160, 455 - 160 + 3 * 8, 10, 3, true},
+    {"character column below the rows: one row past the visible ones", 0, 0, 471, 500, 15 * 16 + 2, true},
+    {"character column past the last byte: the last byte, low nibble", 49, 0, 536, 176, 999, false},
     {"gap behind the hex column", 0, 0, 451, 10, 15, false},
     {"above the text area: the top row", 3, 0, 74, -20, 48, true},
     {"in the top margin", 3, 0, 82, 2, 48, false},

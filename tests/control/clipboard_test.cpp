@@ -1,14 +1,18 @@
 // Copy, paste and select all, their Ctrl shortcuts, the "BinaryData" block and the text
 // dump on the clipboard, blocks placed by other programs, and the context menu.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "control/hex_text.h"
 #include "platform/afx/ids.h"
+#include "platform/afx/prompt.h"
 #include "platform/afx/menu.h"
+#include "tests/control/binary_block.h"
 #include "tests/control/control_probe.h"
 #include "tests/control/dump_examples.h"
 
@@ -17,13 +21,6 @@ namespace {
 
 constexpr std::uint32_t NO = CCorvaneBase::NO_ADDRESS;
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Block(std::uint32_t count, const Bytes& payload) {
-    Bytes block(4 + payload.size());
-    for (int i = 0; i < 4; ++i) block[i] = static_cast<std::uint8_t>(count >> (8 * i));
-    std::copy(payload.begin(), payload.end(), block.begin() + 4);
-    return block;
-}
 
 class ClipboardTest : public ControlTest {
 protected:
@@ -127,6 +124,37 @@ TEST_F(ClipboardTest, SingleLineDumpIsOneLine) {
 TEST_F(ClipboardTest, CopyWithoutSelectionLeavesTheClipboard) {
     OfferText("keep");
     control->CmdCopy();
+    ASSERT_EQ(host.ClipboardItems().size(), 1u);
+    EXPECT_EQ(host.ClipboardItems()[0].format, host::TEXT_FORMAT_NAME);
+}
+
+// A selection whose text dump no clipboard block can hold (about 716 MB and more): the user
+// is told, and the clipboard keeps what another program put there. The bytes are untouched
+// pages of a mapping, so the test costs no memory.
+TEST_F(ClipboardTest, ACopyTooLargeForTheClipboardIsToldAndLeavesTheClipboard) {
+    const std::size_t size = std::size_t{800} << 20;
+    void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    struct Unmap {
+        void* p;
+        std::size_t n;
+        ~Unmap() { ::munmap(p, n); }
+    } unmap{mapped, size};
+    control->SetDataPointer(static_cast<std::uint8_t*>(mapped), static_cast<std::uint32_t>(size), false);
+    OfferText("theirs");
+    std::vector<std::string> told;
+    afx::ScopedMessageBoxHook answer([&](const std::string& text, UINT) {
+        told.push_back(text);
+        return IDOK;
+    });
+    // Just below the limit the text would fit: nothing is said before the allocation.
+    const std::uint32_t fits = static_cast<std::uint32_t>((MAX_GLOBAL_BLOCK_SIZE - 1) / 3);
+    ASSERT_LE(corvane::HexDumpLength(0, fits - 1, 16) + 1, MAX_GLOBAL_BLOCK_SIZE);
+    control->SelectRange(0, fits, false, false);
+    control->CmdCopy();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "The selection of " + std::to_string(fits + 1) +
+                           " bytes is too large to copy to the clipboard. The clipboard was left as it was.");
     ASSERT_EQ(host.ClipboardItems().size(), 1u);
     EXPECT_EQ(host.ClipboardItems()[0].format, host::TEXT_FORMAT_NAME);
 }

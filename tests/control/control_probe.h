@@ -145,6 +145,16 @@ protected:
     void MouseMove(int x, int y);
     void MouseUp(int x, int y);
 
+    // The caret's byte and nibble; the selection's ends.
+    void ExpectCaret(std::uint32_t address, bool high) const {
+        EXPECT_EQ(control->caretAddress, address);
+        EXPECT_EQ(control->caretOnHighNibble, high);
+    }
+    void ExpectSelection(std::uint32_t begin, std::uint32_t end) const {
+        EXPECT_EQ(control->selectionBegin, begin);
+        EXPECT_EQ(control->selectionEnd, end);
+    }
+
     // The pixel the control shows at one of its client points, after a paint.
     COLORREF PixelAt(int x, int y);
     void Repaint();

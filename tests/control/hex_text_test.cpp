@@ -22,6 +22,8 @@ TEST_P(HexDumpTest, MatchesTheLineLayout) {
     const auto bytes = OwnAddresses(256);
     const controltest::DumpExample& c = GetParam();
     EXPECT_EQ(BuildHexDump(bytes.data(), c.begin, c.end, c.bytesPerRow), c.text);
+    // Copy learns the length beforehand, without building the text.
+    EXPECT_EQ(HexDumpLength(c.begin, c.end, c.bytesPerRow), std::string(c.text).size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, HexDumpTest, ::testing::ValuesIn(controltest::DUMP_EXAMPLES));
@@ -41,6 +43,12 @@ TEST(HexDumpTest, HighBytesUseUpperCaseDigits) {
 TEST(HexDumpTest, RowWidthZeroIsTreatedAsOneBytePerLine) {
     const auto bytes = OwnAddresses(4);
     EXPECT_EQ(BuildHexDump(bytes.data(), 1, 2, 0), "01\n02\n");
+    EXPECT_EQ(HexDumpLength(1, 2, 0), 6u);
+}
+
+TEST(HexDumpTest, TheLengthOfAWholeAddressRangeNeedsSixtyFourBits) {
+    EXPECT_EQ(HexDumpLength(0, 0xFFFFFFFFu, 16), 3ull << 32);
+    EXPECT_EQ(HexDumpLength(5, 0xFFFFFFFFu, 16), 3 * ((1ull << 32) - 5 + 5));
 }
 
 TEST(HexRowTest, PairsAreSeparatedByOneBlank) {

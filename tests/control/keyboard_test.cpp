@@ -23,14 +23,6 @@ protected:
     }
 
     void Caret(std::uint32_t address, bool high) { control->PlaceCaret(address, high); }
-    void ExpectCaret(std::uint32_t address, bool high) {
-        EXPECT_EQ(control->caretAddress, address);
-        EXPECT_EQ(control->caretOnHighNibble, high);
-    }
-    void ExpectSelection(std::uint32_t begin, std::uint32_t end) {
-        EXPECT_EQ(control->selectionBegin, begin);
-        EXPECT_EQ(control->selectionEnd, end);
-    }
     static host::KeyModifiers Shift() {
         host::KeyModifiers m;
         m.shift = true;
@@ -295,21 +287,44 @@ TEST_F(ShortControlTest, SingleLineUpAndDownGoToTheEnds) {
     EXPECT_FALSE(control->caretOnHighNibble);
 }
 
-TEST_F(ShortControlTest, HomeAndEndMoveByFixedDistancesInHugeBuffers) {
+TEST_F(ShortControlTest, HomeAndEndReachTheEndsOfAHugeBuffer) {
+    // Beyond 128 MiB a fixed distance would stop short of the ends; the keys must not.
     CreateControl(MULTI_LINE, 400, 100);
-    std::vector<std::uint8_t> huge(0x08000100u, 0);
+    std::vector<std::uint8_t> huge(0x18000100u, 0);
     control->SetDataPointer(huge.data(), static_cast<std::uint32_t>(huge.size()), true);
     Pump();
     FocusControl();
-    control->PlaceCaret(0x080000F0u, false);
-    Key(VK_HOME);
-    EXPECT_EQ(control->caretAddress, 0x080000F0u - 0x08000000u);
-    EXPECT_TRUE(control->caretOnHighNibble);
-    Key(VK_END);
-    EXPECT_EQ(control->caretAddress, 0xF0u + 0x07FFFFFFu);
-    EXPECT_FALSE(control->caretOnHighNibble);
-    Key(VK_END);
-    EXPECT_EQ(control->caretAddress, 0x080000FFu);  // clamped to the last byte
+    host::KeyModifiers shift;
+    shift.shift = true;
+    host::KeyModifiers control_;
+    control_.control = true;
+    const struct {
+        int key;
+        host::KeyModifiers modifiers;
+        std::uint32_t to;
+        bool high;
+    } presses[] = {
+        {VK_END, {}, 0x180000FFu, false},
+        {VK_HOME, {}, 0, true},
+        {VK_END, control_, 0x180000FFu, false},  // Ctrl with a navigation key is the key alone
+        {VK_HOME, control_, 0, true},
+    };
+    for (const auto& press : presses) {
+        control->PlaceCaret(0x10000000u, true);
+        Key(press.key, press.modifiers);
+        EXPECT_EQ(control->caretAddress, press.to) << press.key;
+        EXPECT_EQ(control->caretOnHighNibble, press.high) << press.key;
+        EXPECT_EQ(control->topRow, press.to == 0 ? 0u : control->maxTopRow) << "scrolled into view";
+    }
+    // With Shift the keys select from the anchor to the end they reach.
+    control->PlaceCaret(0x10000000u, true);
+    Key(VK_END, shift);
+    EXPECT_EQ(control->selectionBegin, 0x10000000u);
+    EXPECT_EQ(control->selectionEnd, 0x180000FFu);
+    Key(VK_HOME, shift);
+    EXPECT_EQ(control->selectionBegin, 0u);
+    EXPECT_EQ(control->selectionEnd, 0x10000000u);
+    control->SetDataPointer(nullptr, 0, false);
 }
 
 TEST_F(ShortControlTest, EndNearTheTopOfTheAddressRangeDoesNotWrap) {

@@ -421,21 +421,54 @@ TEST_F(PaintTest, RowsBelowTheTextAreaAreClipped) {
     EXPECT_GT(picture.Count(partial, control->hexTextColor), 0);
 }
 
-TEST_F(PaintTest, AddressWiderThanItsColumnKeepsItsLeadingDigits) {
+// The column is as wide as the last address needs when the digits asked for are fewer, so
+// that no address is cut: with 2 digits asked for and 512 bytes, every address has three.
+TEST_F(PaintTest, AddressColumnWidensToTheDigitsOfTheLastAddress) {
     CreateControl(MULTI_LINE, 300, 120);
     control->SetAddressDigits(2, false);
     control->ShowAddressColumn(true, false);
     BindOwnAddresses(512);
-    auto addressCell = [&](int k) {
-        const int left = X(control->addressColumnX);
-        return RECT{left, RowTop(k), left + 2 * W(), RowTop(k) + H()};
+    EXPECT_EQ(control->addressColumnWidth, 3 * W() + control->COLUMN_GAP);
+    EXPECT_EQ(control->hexColumnX, 3 * W() + control->COLUMN_GAP);
+    // The address column's background ends where three digits end, and the hex column
+    // begins after the gap.
+    const Picture top = Paint();
+    const int left = X(control->addressColumnX);
+    const int y = control->textRect.bottom - 1;
+    EXPECT_EQ(top.At(left + 3 * W() - 1, y), control->addressBackColor);
+    EXPECT_EQ(top.At(left + 3 * W(), y), control->windowBackColor);
+    EXPECT_EQ(top.At(HexLeft(), y), control->hexBackColor);
+    auto digit = [&](const Picture& p, int k, int d) {
+        return p.Cells(RECT{left + d * W(), RowTop(k), left + (d + 1) * W(), RowTop(k) + H()});
     };
-    const auto row16 = Paint().Cells(addressCell(1));  // address 0x10: "10"
+    // Row 1 is address 0x010: "010"; after scrolling row 16 to the top, it is 0x100: "100".
     control->SetTopRow(16, true);
     ASSERT_EQ(control->topRow, 16u);
     const Picture scrolled = Paint();
-    EXPECT_EQ(scrolled.Cells(addressCell(0)), row16);   // address 0x100: "100", cut to "10"
-    EXPECT_NE(scrolled.Cells(addressCell(1)), row16);   // address 0x110: "11"
+    EXPECT_EQ(digit(scrolled, 0, 0), digit(top, 1, 1));  // '1'
+    EXPECT_EQ(digit(scrolled, 0, 1), digit(top, 1, 0));  // '0'
+    EXPECT_EQ(digit(scrolled, 0, 2), digit(top, 1, 0));  // '0', not cut off
+    EXPECT_NE(digit(top, 1, 0), digit(top, 1, 1));
+}
+
+// Where the address fits the digits asked for, they set the width, also beyond the need.
+TEST_F(PaintTest, AddressColumnKeepsTheDigitsAskedForWhereTheAddressFits) {
+    struct Case {
+        std::uint8_t asked;
+        std::uint32_t length;
+        int digits;
+    };
+    for (const Case c : {Case{8, 1000, 8}, Case{4, 0x10000, 4}, Case{4, 0x10001, 5}, Case{2, 1, 2},
+                         Case{1, 0x20000, 5}, Case{0, 16, 1}}) {
+        SCOPED_TRACE(testing::Message() << int{c.asked} << " digits, " << c.length << " bytes");
+        CreateControl(MULTI_LINE, 300, 120);
+        control->SetAddressDigits(c.asked, false);
+        control->ShowAddressColumn(true, false);
+        BindOwnAddresses(c.length);
+        Pump();
+        EXPECT_EQ(control->addressColumnWidth, c.digits * W() + control->COLUMN_GAP);
+        EXPECT_EQ(control->addressDigits, c.asked);  // the setting itself stays
+    }
 }
 
 TEST_F(PaintTest, ScrolledColumnsMoveLeftAndStayWithinTheClip) {

@@ -475,4 +475,66 @@ TEST_F(StateTest, ScrollIntoViewBeforeAnyPassDoesNothing) {
     EXPECT_EQ(c.scrollX, 0u);
 }
 
+TEST_F(StateTest, GoToPutsTheCaretOnTheAddressAndDropsTheSelection) {
+    Example2();
+    FocusControl();
+    control->PlaceCaret(5, false);
+    Key(VK_RIGHT, [] { host::KeyModifiers m; m.shift = true; return m; }());
+    ASSERT_TRUE(control->HasSelection());
+    ::ValidateRect(ControlHwnd(), nullptr);
+    control->GoToAddress(900, true);
+    EXPECT_EQ(control->caretAddress, 900u);
+    EXPECT_TRUE(control->caretOnHighNibble);
+    EXPECT_FALSE(control->HasSelection());
+    EXPECT_EQ(control->selectionAnchor, NO);
+    EXPECT_EQ(control->topRow, 900u / 16 - 13);  // the row becomes the last full one
+    EXPECT_TRUE(TakeRepaint());
+    // An address beyond the data, or no data at all, changes nothing.
+    control->GoToAddress(1000, true);
+    EXPECT_EQ(control->caretAddress, 900u);
+    EXPECT_FALSE(TakeRepaint());
+}
+
+TEST_F(StateTest, AMatchIsSelectedWithTheCaretOnItsStartAndTheAnchorAtItsEnd) {
+    Example2();
+    FocusControl();
+    control->SelectMatch(600, 603, false);
+    std::uint32_t begin = 0, end = 0;
+    ASSERT_TRUE(control->GetSelectionRange(begin, end));
+    EXPECT_EQ(begin, 600u);
+    EXPECT_EQ(end, 603u);
+    EXPECT_EQ(control->GetCaretAddress(), 600u);
+    EXPECT_TRUE(control->IsCaretOnHighNibble());
+    EXPECT_EQ(control->selectionAnchor, 603u);
+    EXPECT_EQ(control->topRow, 600u / 16 - 13);
+    // Shift+Left then extends the match to the left, as after a drag from its end.
+    Key(VK_LEFT, [] { host::KeyModifiers m; m.shift = true; return m; }());
+    EXPECT_EQ(control->selectionBegin, 599u);
+    EXPECT_EQ(control->selectionEnd, 603u);
+    // Reversed or past the data: nothing.
+    control->SelectMatch(10, 5, false);
+    control->SelectMatch(998, 1000, false);
+    EXPECT_EQ(control->selectionBegin, 599u);
+    control->SelectRange(NO, NO, false, false);
+    EXPECT_FALSE(control->GetSelectionRange(begin, end));
+    EXPECT_EQ(begin, NO);
+    EXPECT_EQ(end, NO);
+}
+
+TEST_F(StateTest, QueriesReportTheBoundBytesAndTheMode) {
+    Ready(40);
+    EXPECT_EQ(control->GetDataLength(), 40u);
+    ASSERT_NE(control->GetData(), nullptr);
+    EXPECT_EQ(control->GetData()[39], 39);
+    EXPECT_FALSE(control->IsReadOnly());
+    control->SetReadOnlyMode(true, false);
+    EXPECT_TRUE(control->IsReadOnly());
+    control->SetDataPointer(nullptr, 0, false);
+    EXPECT_EQ(control->GetData(), nullptr);
+    EXPECT_EQ(control->GetDataLength(), 0u);
+    control->GoToAddress(0, true);  // nothing bound: nothing to go to
+    control->SelectMatch(0, 0, true);
+    EXPECT_FALSE(control->HasSelection());
+}
+
 }  // namespace

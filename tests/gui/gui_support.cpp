@@ -187,6 +187,29 @@ int Child::Finish(host::IHost& host, int limitMs) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+WindowManager::WindowManager(host::IHost& host) : process_({"openbox", "--sm-disable"}) {
+    const std::uint64_t end = host.NowMs() + 20000;
+    while (!WindowManagerRunning() && host.NowMs() < end) {
+        host.WaitEvent(host.NowMs() + 20);
+    }
+    // The manager announces itself before it has finished starting, and a window mapped
+    // meanwhile is taken over as an old one, without the focus: it is ready once it gives a
+    // new window the focus.
+    host::SurfaceParams probe;
+    probe.title = "window manager probe";
+    probe.screenRect = host::Rect{0, 0, 40, 40};
+    const host::SurfaceId surface = host.CreateSurface(probe);
+    host.Show(surface, true);
+    while (!running_ && host.NowMs() < end) {
+        const auto e = host.WaitEvent(host.NowMs() + 50);
+        running_ = e && e->surface == surface && e->type == host::Event::Type::FocusIn;
+        if (!running_ && !e) {
+            host.Activate(surface);  // asked again, in case the first request came too early
+        }
+    }
+    host.DestroySurface(surface);
+}
+
 void GuiTest::SetUp() {
     if (!DisplayAvailable()) {
         GTEST_SKIP() << "Xvfb is not available";

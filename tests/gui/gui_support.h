@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -25,6 +26,29 @@ GtkWindow* FindWindow(const std::string& title);
 // WM_DELETE_WINDOW message of the X protocol). False when there is no such window.
 bool RequestClose(const std::string& title);
 
+// What the window manager is told about a window, and what it says back (gui_x11.cpp).
+// Windows are X window ids, as xdotool prints them.
+struct SizeHints {
+    std::optional<std::pair<int, int>> minimum;  // WM_NORMAL_HINTS, when given
+    std::optional<std::pair<int, int>> maximum;
+};
+// The names of the atoms in a property (_NET_WM_WINDOW_TYPE, _NET_WM_ALLOWED_ACTIONS, ...).
+std::vector<std::string> AtomNames(unsigned long window, const std::string& property);
+// The 32-bit items of a property (WM_TRANSIENT_FOR, _MOTIF_WM_HINTS, ...); nothing if unset.
+std::optional<std::vector<unsigned long>> PropertyItems(unsigned long window, const std::string& property);
+std::optional<SizeHints> NormalHints(unsigned long window);
+// Mapped, and so are all its ancestors (XGetWindowAttributes: IsViewable).
+bool IsMapped(unsigned long window);
+// Mapped override-redirect windows (popup menus) directly below the root.
+std::vector<unsigned long> ViewablePopups();
+std::optional<std::pair<int, int>> WindowOrigin(unsigned long window);
+// The X window of one of our GTK windows (realized).
+unsigned long XWindowOf(GtkWindow* window);
+// Destroys a window as another client can (XDestroyWindow).
+void DestroyFromOutside(unsigned long window);
+// A window manager has announced itself on the display (_NET_SUPPORTING_WM_CHECK).
+bool WindowManagerRunning();
+
 // Set by main once the private X server runs (DISPLAY points at it).
 bool DisplayAvailable();
 const std::string& ScratchDir();
@@ -35,6 +59,17 @@ bool RunProgram(std::vector<std::string> args);
 
 // Runs xdotool with the arguments; true when it succeeded.
 bool XdoTool(const std::vector<std::string>& args);
+
+// Drags files onto the top-level X window `target` and drops them at a point of the screen,
+// as a file manager does (gui_xdnd.cpp): what the target answered at each step.
+struct DropResult {
+    bool aware = false;      // the window takes drops
+    bool accepted = false;   // it would take this one at the point
+    bool finished = false;   // it said it was done with the drop
+    bool succeeded = false;  // ... and took it
+    bool served = false;     // it asked for the files' names
+};
+DropResult DropFiles(unsigned long target, int rootX, int rootY, const std::vector<std::string>& paths);
 
 // The display's pixels (0x00RRGGBB) in a rectangle of the screen, read from the X server.
 std::vector<std::uint32_t> ScreenPixels(int x, int y, int width, int height);
@@ -72,6 +107,19 @@ private:
     int out_ = -1;
     bool eof_ = false;
     std::string output_;
+};
+
+// A window manager (openbox, as most desktops run one) on the private display while the
+// object lives, for the tests of what a desktop does with dialogs, focus and sizes.
+class WindowManager {
+public:
+    // Starts it and waits (keeping the host running) until it has announced itself.
+    explicit WindowManager(host::IHost& host);
+    bool Running() const { return running_; }
+
+private:
+    Child process_;
+    bool running_ = false;
 };
 
 // The base of every GUI test: a GTK host on the private display, and the events it delivers.

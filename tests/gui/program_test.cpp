@@ -1,154 +1,10 @@
 // The whole program on the display, driven with real input as a user would, and checked
 // against the same program run headless on the same input: what the screen shows must be
 // the headless snapshot, pixel for pixel.
-#include <gdk-pixbuf/gdk-pixbuf.h>
-#include <glib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
-#include "tests/gui/gui_support.h"
+#include "tests/gui/program_fixture.h"
 
 namespace gui {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-const std::string PROGRAM = CORVANE_BINARY_DIR "/program/corvanectrl";
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes Counting(std::uint8_t first, std::size_t count) {
-    Bytes b(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        b[i] = static_cast<std::uint8_t>(first + i);
-    }
-    return b;
-}
-
-struct Geometry {
-    std::string id;
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-class ProgramTest : public GuiTest {
-protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(std::filesystem::exists(PROGRAM)) << PROGRAM << " is not built";
-        dir = ScratchDir() + "/program-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(dir);
-    }
-
-    // Starts the program on a file and waits until its window is shown and has the focus.
-    std::unique_ptr<Child> Start(const std::string& file, Geometry& window) {
-        auto program = std::make_unique<Child>(std::vector<std::string>{PROGRAM, file});
-        const std::string title = "^" + std::filesystem::path(file).filename().string() + " - CorvaneCtrl$";
-        const std::uint64_t end = host->NowMs() + 10000;
-        while (host->NowMs() < end) {
-            host->WaitEvent(host->NowMs() + 50);
-            const auto found = ProgramOutput({"xdotool", "search", "--onlyvisible", "--name", title,
-                                              "getwindowgeometry", "--shell", "%1"});
-            const auto focus = ProgramOutput({"xdotool", "getwindowfocus"});
-            if (found && focus && Parse(*found, window) && std::stoull(*focus) == std::stoull(window.id)) {
-                return program;
-            }
-        }
-        ADD_FAILURE() << "the program's window " << title << " did not appear with the focus";
-        return program;
-    }
-
-    static bool Parse(const std::string& shell, Geometry& g) {
-        std::istringstream in(shell);
-        std::string line;
-        int found = 0;
-        while (std::getline(in, line)) {
-            const auto eq = line.find('=');
-            if (eq == std::string::npos) continue;
-            const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-            if (key == "WINDOW") g.id = value, ++found;
-            if (key == "X") g.x = std::stoi(value), ++found;
-            if (key == "Y") g.y = std::stoi(value), ++found;
-            if (key == "WIDTH") g.width = std::stoi(value), ++found;
-            if (key == "HEIGHT") g.height = std::stoi(value), ++found;
-        }
-        return found == 5;
-    }
-
-    // Runs xdotool commands one after the other, letting the program take each in.
-    void Send(const std::vector<std::vector<std::string>>& commands) {
-        for (const auto& c : commands) {
-            ASSERT_TRUE(XdoTool(c));
-            host->WaitEvent(host->NowMs() + 100);
-        }
-    }
-
-    // The same program headless on a copy of the file (dir/headless/name), fed the script.
-    void RunHeadless(const Bytes& content, const std::string& script) {
-        const std::string file = dir + "/headless/" + name;
-        std::filesystem::create_directories(dir + "/headless");
-        WriteFile(file, content);
-        std::ofstream(dir + "/script.txt") << script << "\n";
-        EXPECT_TRUE(RunProgram({PROGRAM, "--headless", "--script", dir + "/script.txt", file}));
-    }
-
-    // What the headless program shows after the script: its snapshot's pixels.
-    std::vector<std::uint32_t> Headless(const Bytes& content, const std::string& script, int& width, int& height) {
-        const std::string png = dir + "/headless.png";
-        RunHeadless(content, script + "\nsnapshot " + png);
-        std::vector<std::uint32_t> pixels;
-        GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
-        if (pixbuf == nullptr) {
-            ADD_FAILURE() << "no headless snapshot";
-            return pixels;
-        }
-        width = gdk_pixbuf_get_width(pixbuf);
-        height = gdk_pixbuf_get_height(pixbuf);
-        const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-        const guchar* data = gdk_pixbuf_read_pixels(pixbuf);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const guchar* p = data + y * stride + x * channels;
-                pixels.push_back((std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]);
-            }
-        }
-        g_object_unref(pixbuf);
-        return pixels;
-    }
-
-    // The screen shows the window as the headless program drew it (the caret blinks, so
-    // the screen is looked at until it matches or a few blinks have passed).
-    void ExpectScreenLikeHeadless(const Geometry& window, const Bytes& content, const std::string& script) {
-        int width = 0, height = 0;
-        const auto expected = Headless(content, script, width, height);
-        ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(window.width, width);
-        EXPECT_EQ(window.height, height);
-        const auto shown = WaitForScreen(window.x, window.y, width, height, expected, 3000);
-        int differing = 0;
-        for (std::size_t i = 0; i < shown.size() && i < expected.size(); ++i) {
-            differing += shown[i] != expected[i] ? 1 : 0;
-        }
-        EXPECT_EQ(differing, 0) << "pixels that differ from the headless snapshot";
-    }
-
-    std::string dir;
-    std::string name = "sample.bin";
-};
 
 TEST_F(ProgramTest, WindowShowsTheFilesBytesAsHeadless) {
     const Bytes content = Counting(0x30, 70);
@@ -359,6 +215,138 @@ TEST_F(ProgramTest, TitleBarCloseAsksToSaveAndYesSaves) {
     const Bytes expected = ReadFile(dir + "/headless/" + name);
     ASSERT_NE(expected, content);
     EXPECT_EQ(ReadFile(file), expected);
+}
+
+// --- Editing on the display: keys without a click, undo and redo, characters, the wheel ---
+
+// Waits until the file on disk holds `expected` (the program saves it asynchronously to us).
+void ExpectFileBecomes(host::IHost& host, const std::string& file, const Bytes& expected) {
+    Bytes onDisk;
+    const std::uint64_t end = host.NowMs() + 5000;
+    while ((onDisk = ReadFile(file)) != expected && host.NowMs() < end) {
+        host.WaitEvent(host.NowMs() + 20);
+    }
+    EXPECT_EQ(onDisk, expected);
+}
+
+// The same keys as headless, from the moment the window appears, with no click first:
+// "abcd" is one change, the 9 after a caret move another; Ctrl+Z takes the 9 back, Edit >
+// Undo the run, Ctrl+Y makes the run again.
+TEST_F(ProgramTest, KeysReachTheDataWithoutAClickAndUndoRedoAsHeadless) {
+    const Bytes content = Counting(0x00, 40);
+    const std::string file = dir + "/" + name;
+    Geometry window;
+    const auto program = StartWith(content, window);
+    ASSERT_FALSE(HasFailure());
+    Send({{"mousemove", "1000", "1000"},
+          {"type", "abcd"},
+          {"key", "Right"},
+          {"type", "9"},
+          {"key", "ctrl+z"},
+          {"key", "alt+e"},
+          {"key", "Return"},
+          {"key", "ctrl+y"},
+          {"key", "ctrl+s"}});
+    ExpectScreenLikeHeadless(window, content,
+                             "move 1000 1000\ntype abcd\nkey RIGHT\ntype 9\nkey ctrl+z\nkey alt+e\n"
+                             "key RETURN\nkey ctrl+y\nkey ctrl+s");
+    Bytes expected = content;
+    expected[0] = 0xAB;
+    expected[1] = 0xCD;
+    EXPECT_EQ(ReadFile(dir + "/headless/" + name), expected);
+    ExpectFileBecomes(*host, file, expected);
+}
+
+// Another window takes the focus and the program's window gets it back: keys go to the data
+// again without a click.
+TEST_F(ProgramTest, KeysReachTheDataAgainAfterSwitchingBackToTheWindow) {
+    const Bytes content = Counting(0x10, 8);
+    const std::string file = dir + "/" + name;
+    Geometry window;
+    const auto program = StartWith(content, window);
+    ASSERT_FALSE(HasFailure());
+    const auto other = MakeSurface(host::SurfaceKind::Normal, host::Rect{window.x + window.width + 20, 40,
+                                                                        window.x + window.width + 220, 200},
+                                   "other");
+    ShowFocused(other);
+    ASSERT_FALSE(HasFailure());
+    Send({{"windowfocus", "--sync", window.id}, {"type", "5"}, {"key", "ctrl+s"}});
+    Bytes expected = content;
+    expected[0] = 0x50;
+    ExpectFileBecomes(*host, file, expected);
+}
+
+// A click on a character of the character column edits that byte (16 bytes a row).
+TEST_F(ProgramTest, AClickOnACharacterEditsItsByteAsHeadless) {
+    const Bytes content = Counting(0x41, 48);
+    const std::string file = dir + "/" + name;
+    Geometry window;
+    const auto program = StartWith(content, window);
+    ASSERT_FALSE(HasFailure());
+    // Byte 16 + 5: the sixth character of the second row.
+    const int x = 2 + 5 + 37 + 381 + 5 * 8 + 3, y = 47;
+    Send({{"key", "alt+v"}, {"key", "Down"}, {"key", "Down"}, {"key", "Down"}, {"key", "Down"},
+          {"key", "Right"}, {"key", "Down"}, {"key", "Down"}, {"key", "Return"},
+          {"mousemove", std::to_string(window.x + x), std::to_string(window.y + y)},
+          {"click", "1"},
+          {"mousemove", "1000", "1000"},
+          {"type", "7"},
+          {"key", "ctrl+s"}});
+    ExpectScreenLikeHeadless(window, content,
+                             "key alt+v DOWN DOWN DOWN DOWN RIGHT DOWN DOWN RETURN\nclick " + std::to_string(x) +
+                                 " " + std::to_string(y) + "\nmove 1000 1000\ntype 7\nkey ctrl+s");
+    Bytes expected = content;
+    expected[21] = static_cast<std::uint8_t>(0x70 | (content[21] & 0x0F));
+    EXPECT_EQ(ReadFile(dir + "/headless/" + name), expected);
+    ExpectFileBecomes(*host, file, expected);
+}
+
+// The wheel turns what lies under the pointer: the data scrolls by whole notches; over the
+// status bar nothing scrolls.
+TEST_F(ProgramTest, TheWheelScrollsTheDataUnderThePointerAsHeadless) {
+    const Bytes content = Counting(0x00, 4000);
+    Geometry window;
+    const auto program = StartWith(content, window);
+    ASSERT_FALSE(HasFailure());
+    const int statusY = window.height - 8;
+    Send({{"mousemove", std::to_string(window.x + 200), std::to_string(window.y + 100)},
+          {"click", "5"},
+          {"click", "5"},
+          {"mousemove", std::to_string(window.x + 200), std::to_string(window.y + statusY)},
+          {"click", "5"},
+          {"mousemove", "1000", "1000"}});
+    const std::string script = "wheel -120 200 100\nwheel -120 200 100\nwheel -120 200 " +
+                               std::to_string(statusY) + "\nmove 1000 1000";
+    ExpectScreenLikeHeadless(window, content, script);
+    // Two notches scrolled the data, the third (over the status bar) nothing.
+    int width = 0, height = 0;
+    const auto wheeled = Headless(content, script, width, height);
+    EXPECT_NE(wheeled, Headless(content, "move 1000 1000", width, height));
+    EXPECT_NE(wheeled, Headless(content, "wheel -360 200 100\nmove 1000 1000", width, height));
+}
+
+// A file of 128 KiB: its addresses have five digits, on the display as headless.
+TEST_F(ProgramTest, LongAddressesShowInFullAsHeadless) {
+    const Bytes content = Counting(0x00, 0x20000);
+    Geometry window;
+    const auto program = StartWith(content, window);
+    ASSERT_FALSE(HasFailure());
+    Send({{"key", "ctrl+End"}, {"mousemove", "1000", "1000"}});
+    ExpectScreenLikeHeadless(window, content, "key ctrl+END\nmove 1000 1000");
+    // The address column's colour spans five digits on some pixel row.
+    int width = 0, height = 0;
+    const auto pixels = Headless(content, "key ctrl+END\nmove 1000 1000", width, height);
+    int widest = 0;
+    for (int y = 0; y < height; ++y) {
+        int left = -1, right = -1;
+        for (int x = 0; x < width; ++x) {
+            if (pixels[static_cast<std::size_t>(y) * width + x] != 0x5A0000) continue;
+            if (left < 0) left = x;
+            right = x;
+        }
+        widest = std::max(widest, left < 0 ? 0 : right - left + 1);
+    }
+    EXPECT_EQ(widest, 5 * 8);
 }
 
 TEST_F(ProgramTest, WithoutADisplayItSaysWhyAndFails) {

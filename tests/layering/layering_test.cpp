@@ -25,30 +25,33 @@ struct Layer {
     // Paths from the repository root that belong to the layer (a path or a folder's prefix);
     // "<x" matches an #include <x...> of a library outside the repository.
     std::vector<std::string> paths;
-    std::string library;             // its CMake target
+    // Its CMake targets; "*x" stands for a library file whose path ends in x.
+    std::vector<std::string> libraries;
     std::set<std::string> uses;      // the layers it may include and link, besides itself
 };
 
 const std::vector<Layer>& Layers() {
     static const std::vector<Layer> layers = {
         // gfx's pixel views: all of gfx that a host may see.
-        {"pixels", {"platform/gfx/pixel_view.h", "platform/gfx/pixel_rows.h"}, "corvane_gfx", {}},
-        {"gfx", {"platform/gfx/"}, "corvane_gfx", {"pixels"}},
-        {"host", {"platform/host/host.h", "platform/host/keys.h", "platform/host/memory/"}, "corvane_host_memory",
+        {"pixels", {"platform/gfx/pixel_view.h", "platform/gfx/pixel_rows.h"}, {"corvane_gfx"}, {}},
+        {"gfx", {"platform/gfx/"}, {"corvane_gfx"}, {"pixels"}},
+        {"host", {"platform/host/host.h", "platform/host/keys.h", "platform/host/memory/"}, {"corvane_host_memory"},
          {"pixels"}},
-        {"headless", {"platform/host/headless/"}, "corvane_host_headless", {"host", "pixels"}},
-        {"gtk", {"platform/host/gtk/"}, "corvane_host_gtk", {"host", "pixels", "GTK"}},
-        {"win", {"platform/win/"}, "corvane_win", {"gfx", "pixels", "host"}},
-        {"automation", {"platform/automation/"}, "corvane_automation",
+        {"headless", {"platform/host/headless/"}, {"corvane_host_headless"}, {"host", "pixels"}},
+        {"gtk", {"platform/host/gtk/"}, {"corvane_host_gtk"}, {"host", "pixels", "GTK"}},
+        {"win", {"platform/win/"}, {"corvane_win"}, {"gfx", "pixels", "host"}},
+        {"automation", {"platform/automation/"}, {"corvane_automation"},
          {"win", "host", "headless", "gfx", "pixels", "libpng"}},
-        {"afx", {"platform/afx/"}, "corvane_afx", {"win"}},
-        {"resources", {"resources/"}, "corvane_resources", {"afx", "win"}},
-        {"control", {"control/"}, "corvane_control", {"afx", "win"}},
-        {"app", {"app/"}, "corvane_app", {"control", "resources", "afx", "win"}},
-        {"program", {"program/"}, "corvanectrl",
+        {"afx", {"platform/afx/"}, {"corvane_afx"}, {"win", "libattr"}},
+        {"resources", {"resources/"}, {"corvane_resources"}, {"afx", "win"}},
+        {"control", {"control/"}, {"corvane_control"}, {"afx", "win"}},
+        {"app", {"app/"}, {"corvane_app"}, {"control", "resources", "afx", "win"}},
+        {"program", {"program/"}, {"corvanectrl"},
          {"app", "control", "resources", "afx", "automation", "win", "headless", "gtk", "host"}},
-        {"libpng", {"<png.h>"}, "PNG::PNG", {}},
-        {"GTK", {"<gtk/", "<gdk/", "<glib", "<gio/", "<cairo", "<pango"}, "PkgConfig::GTK3", {}},
+        {"libpng", {"<png.h>"}, {"PNG::PNG"}, {}},
+        {"libattr", {"<attr/", "<sys/xattr.h>"}, {"*/libattr.so"}, {}},
+        {"GTK", {"<gtk/", "<gdk/", "<glib", "<gio/", "<cairo", "<pango", "<X11/"}, {"PkgConfig::GTK3", "PkgConfig::X11"},
+         {}},
     };
     return layers;
 }
@@ -86,9 +89,14 @@ std::string CheckInclude(const std::string& file, const std::string& included) {
 // The problem with one link of a library, or "".
 std::string CheckLink(const std::string& library, const std::string& linked) {
     const auto layerOf = [](const std::string& target) {
+        const auto names = [&target](const std::string& library) {
+            return library == target || (library[0] == '*' && target.size() >= library.size() - 1 &&
+                                         target.compare(target.size() - (library.size() - 1), std::string::npos,
+                                                        library, 1) == 0);
+        };
         std::vector<const Layer*> found;
         for (const Layer& layer : Layers())
-            if (layer.library == target) found.push_back(&layer);
+            if (std::any_of(layer.libraries.begin(), layer.libraries.end(), names)) found.push_back(&layer);
         return found;
     };
     const std::vector<const Layer*> from = layerOf(library);
@@ -160,6 +168,8 @@ TEST(Layering, TheRulesTellAnUpwardEdgeFromADownwardOne) {
     EXPECT_TRUE(CheckLink("corvane_host_headless", "corvane_gfx").empty());
     EXPECT_FALSE(CheckLink("corvane_win", "PNG::PNG").empty());
     EXPECT_FALSE(CheckLink("corvane_gfx", "corvane_host_memory").empty());
+    EXPECT_TRUE(CheckLink("corvane_afx", "/usr/lib/libattr.so").empty());
+    EXPECT_FALSE(CheckLink("corvane_control", "/usr/lib/libattr.so").empty());
 }
 
 TEST(Layering, NoIncludeRunsUpward) {

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <thread>
 
+#include "tests/platform/afx/as_user.h"
 #include "tests/robustness/file_fixture.h"
 
 namespace robustness {
@@ -90,12 +91,25 @@ TEST_F(BadFilesTest, AFifoIsRefusedWithoutWaitingForAWriter) {
     unblock.join();
 }
 
+// Run as a user without privileges (root reads any file): her own file, without read
+// permission. The child looks at the document without painting anything.
 TEST_F(BadFilesTest, AFileWithoutReadPermissionIsRefused) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from reading";
     const auto locked = dir / "locked.bin";
     apptest::WriteFile(locked, Pattern(10));
+    const afxtest::UserIds owner = afxtest::SomeUser();
+    ASSERT_EQ(::chown(locked.c_str(), owner.uid, owner.gid), 0);
     ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
-    ExpectRefused(locked);
+    const std::string failure = afxtest::RunAs(owner, [&]() -> std::string {
+        messages.clear();
+        if (app->OpenDocumentFile(locked.c_str()) != nullptr) return "opened a file it may not read";
+        if (messages.empty()) return "the refusal was not reported";
+        if (LastMessage().find("locked.bin") == std::string::npos) return "the message does not name the file: " + LastMessage();
+        if (Doc()->bufferLength != before.size() || !std::equal(before.begin(), before.end(), Doc()->buffer.get()) ||
+            !Doc()->IsModified() || Doc()->GetTitle().str() != title)
+            return "the document shown was changed";
+        return "";
+    });
+    EXPECT_EQ(failure, "");
 }
 
 TEST_F(BadFilesTest, AFileOfFourGiBIsRefusedWithoutReadingIt) {

@@ -21,6 +21,7 @@ namespace robustness {
 
 class HugeProbe : public CCorvaneBase {
 public:
+    using CCorvaneBase::asciiColumnX;
     using CCorvaneBase::bytesPerRow;
     using CCorvaneBase::caretAddress;
     using CCorvaneBase::caretOnHighNibble;

@@ -1,14 +1,16 @@
 // A million random messages (a tenth of that in the sanitized build) into one control bound to a guarded buffer: keys, characters,
-// mouse, wheel, scroll codes, timer ticks, setters and resizes, with a paint every few
-// thousand. The guard bytes and the data length hold throughout, and the heap in use does
-// not grow between the first tenth of the run and its end (under the address sanitizer the
-// leak checker also runs at exit).
+// mouse, wheel, scroll codes, timer ticks, undo and redo, setters and resizes, with a paint
+// every few thousand. The guard bytes and the data length hold throughout, and the heap in
+// use does not grow between the first tenth of the run and its end (under the address
+// sanitizer the leak checker also runs at exit): the undo history, held to a small limit
+// here, stays within it.
 #include <gtest/gtest.h>
 #include <malloc.h>
 
 #include <random>
 
 #include "fuzz/guarded_control.h"
+#include "platform/afx/ids.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's count of bytes its allocator has handed out and not taken back.
@@ -37,6 +39,7 @@ TEST(SoakTest, AMillionRandomMessagesLeaveTheBufferAndTheHeapAsTheyWere) {
     testsupport::ControlParent surroundings(800, 600);
     fuzz::GuardedControl g(surroundings, 4000, true);
     CCorvaneBase& c = g.Control();
+    c.SetUndoLimit(64 * 1024);
     const HWND w = g.Hwnd();
     std::mt19937 rng(11);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
@@ -44,7 +47,7 @@ TEST(SoakTest, AMillionRandomMessagesLeaveTheBufferAndTheHeapAsTheyWere) {
     std::size_t heapAfterWarmUp = 0;
     for (int i = 0; i < MESSAGES; ++i) {
         const LPARAM point = MAKELPARAM(pick(-20, 420), pick(-20, 320));
-        switch (pick(0, 11)) {
+        switch (pick(0, 12)) {
         case 0: ::SendMessageA(w, WM_KEYDOWN, KEYS[pick(0, 7)], 1); break;
         case 1: ::SendMessageA(w, WM_CHAR, "0123456789abcdefXg "[pick(0, 18)], 1); break;
         case 2: ::SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, point); break;
@@ -56,6 +59,7 @@ TEST(SoakTest, AMillionRandomMessagesLeaveTheBufferAndTheHeapAsTheyWere) {
         case 8: c.SelectRange(static_cast<std::uint32_t>(pick(0, 5000)), static_cast<std::uint32_t>(pick(0, 5000)), pick(0, 1), false); break;
         case 9: c.HighlightRange(static_cast<std::uint32_t>(pick(0, 5000)), static_cast<std::uint32_t>(pick(0, 5000)), false, false); break;
         case 10: c.SetRowWidth(static_cast<std::uint32_t>(pick(0, 64)), pick(0, 1) == 1, false); break;
+        case 11: ::SendMessageA(w, WM_COMMAND, pick(0, 1) ? ID_EDIT_UNDO : ID_EDIT_REDO, 0); break;
         default: ::MoveWindow(w, 0, 0, pick(50, 500), pick(40, 400), FALSE); break;
         }
         if (i % PAINT_EVERY == 0) {

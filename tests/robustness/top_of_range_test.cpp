@@ -29,17 +29,15 @@ protected:
     }
 };
 
-// Home and End are moves of fixed distances (HOME_DELTA, END_DELTA) that reach the ends of
-// the data only through the clamp; near the top of the range the clamp must not wrap.
-TEST_F(TopOfRangeTest, EndAndHomeMoveByTheirFixedDistances) {
+// Home and End go to the first and the last byte however far away they are; the last byte
+// sits at the top of the range, where no address arithmetic may wrap.
+TEST_F(TopOfRangeTest, EndAndHomeReachTheEndsOfTheWholeRange) {
     ASSERT_EQ(control->bytesPerRow, 16u);
     EXPECT_EQ(control->maxTopRow, ROWS - control->visibleRows);
-    const std::uint32_t end = static_cast<std::uint32_t>(CCorvaneBase::END_DELTA);
     Key(VK_END);
-    EXPECT_EQ(control->caretAddress, end);
+    EXPECT_EQ(control->caretAddress, LAST);
     EXPECT_FALSE(control->caretOnHighNibble);
-    EXPECT_LE(control->topRow, end / 16);
-    EXPECT_LT(end / 16, control->topRow + control->visibleRows);
+    EXPECT_EQ(control->topRow, control->maxTopRow);
     Key(VK_HOME);
     EXPECT_EQ(control->caretAddress, 0u);
     EXPECT_TRUE(control->caretOnHighNibble);
@@ -47,7 +45,7 @@ TEST_F(TopOfRangeTest, EndAndHomeMoveByTheirFixedDistances) {
     EXPECT_TRUE(GuardIntact());
 }
 
-TEST_F(TopOfRangeTest, EndNearTheTopClampsToTheLastByteWithoutWrapping) {
+TEST_F(TopOfRangeTest, EndNearTheTopStaysOnTheLastByteWithoutWrapping) {
     CaretToLastByte();
     control->MoveCaretBy(-100, true);
     Pump();
@@ -59,7 +57,7 @@ TEST_F(TopOfRangeTest, EndNearTheTopClampsToTheLastByteWithoutWrapping) {
     Key(VK_END);
     EXPECT_EQ(control->caretAddress, LAST);
     Key(VK_HOME);
-    EXPECT_EQ(control->caretAddress, LAST + static_cast<std::uint32_t>(CCorvaneBase::HOME_DELTA));
+    EXPECT_EQ(control->caretAddress, 0u);
     EXPECT_TRUE(GuardIntact());
 }
 
@@ -127,9 +125,17 @@ TEST_F(TopOfRangeTest, AClickOnTheLastCellHitsTheLastByte) {
     EXPECT_EQ(control->caretAddress, LAST);
     EXPECT_FALSE(control->caretOnHighNibble);
     // Right of the last byte and below the last row, past the end of the data: the last byte.
-    host.Click(x + 40, control->textRect.bottom - 1, host::MouseButton::Left, win::SurfaceOf(parent));
+    host.Click(x + 2 * static_cast<int>(control->charWidth), control->textRect.bottom - 1,
+               host::MouseButton::Left, win::SurfaceOf(parent));
     Pump();
     EXPECT_EQ(control->caretAddress, LAST);
+    // The last byte's character: the last byte, high nibble first.
+    const int character = control->textRect.left + control->asciiColumnX - static_cast<int>(control->scrollX) +
+                          static_cast<int>(14 * control->charWidth) + 1;
+    host.Click(character, y, host::MouseButton::Left, win::SurfaceOf(parent));
+    Pump();
+    EXPECT_EQ(control->caretAddress, LAST);
+    EXPECT_TRUE(control->caretOnHighNibble);
 }
 
 TEST_F(TopOfRangeTest, DigitsTypedOnTheLastByteWriteOnlyIt) {
@@ -187,11 +193,11 @@ TEST_F(TopOfRangeTest, PasteOntoTheLastBytesStopsAtTheEndOfTheData) {
     EXPECT_EQ(control->selectionEnd, LAST);
 }
 
-TEST_F(TopOfRangeTest, ShiftEndFromTheFirstByteSelectsItsFixedDistance) {
+TEST_F(TopOfRangeTest, ShiftEndFromTheFirstByteSelectsEverything) {
     Key(VK_HOME);
     Key(VK_END, host::KeyModifiers{.shift = true});
     EXPECT_EQ(control->selectionBegin, 0u);
-    EXPECT_EQ(control->selectionEnd, static_cast<std::uint32_t>(CCorvaneBase::END_DELTA));
+    EXPECT_EQ(control->selectionEnd, LAST);
 }
 
 }  // namespace

@@ -77,6 +77,22 @@ void OnAreaRealized(GtkWidget*, gpointer data) {
     s->host->ApplyCursor(*s);
 }
 
+// The window manager's frame offers only what the surface allows (the Motif hints, which
+// window managers read for buttons and actions); GTK sets its own hints while realizing.
+void OnWindowRealized(GtkWidget* widget, gpointer data) {
+    const auto* s = static_cast<GtkSurface*>(data);
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (window == nullptr || s->functions == GDK_FUNC_ALL) {
+        return;
+    }
+    gdk_window_set_functions(window, s->functions);
+    int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU;
+    if ((s->functions & GDK_FUNC_RESIZE) != 0) decorations |= GDK_DECOR_RESIZEH;
+    if ((s->functions & GDK_FUNC_MINIMIZE) != 0) decorations |= GDK_DECOR_MINIMIZE;
+    if ((s->functions & GDK_FUNC_MAXIMIZE) != 0) decorations |= GDK_DECOR_MAXIMIZE;
+    gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
+}
+
 // A GLib timeout that only records that it fired, so that a wait wakes at its deadline.
 gboolean OnDeadline(gpointer data) {
     *static_cast<bool*>(data) = true;
@@ -88,6 +104,7 @@ gboolean OnDeadline(gpointer data) {
 GtkHost::GtkHost(GdkDisplay* display)
     : display_(display), scrollLock_(gdk_keymap_get_scroll_lock_state(gdk_keymap_get_for_display(display)) != FALSE) {
     closedHandler_ = g_signal_connect(display_, "closed", G_CALLBACK(OnDisplayClosed), this);
+    ExpectErrorsOfDestroyedWindows(display_);
 }
 
 GtkHost::~GtkHost() {
@@ -98,7 +115,9 @@ GtkHost::~GtkHost() {
         gtk_clipboard_clear(clipboard);
     }
     for (auto& [id, s] : surfaces_) {
-        gtk_widget_destroy(s->window);
+        if (s->window != nullptr) {
+            gtk_widget_destroy(s->window);
+        }
     }
     surfaces_.clear();
     g_signal_handler_disconnect(display_, closedHandler_);
@@ -134,6 +153,18 @@ void SetIcon(GtkWindow* window, const std::vector<IconImage>& icon) {
     g_list_free_full(pictures, g_object_unref);
 }
 
+// What the frame lets the user do, in the window manager's terms; GDK_FUNC_ALL for all.
+GdkWMFunction FrameFunctions(const SurfaceParams& params) {
+    if (params.resizable && params.minimizeBox && params.maximizeBox) {
+        return GDK_FUNC_ALL;
+    }
+    int functions = GDK_FUNC_MOVE | GDK_FUNC_CLOSE;
+    if (params.resizable) functions |= GDK_FUNC_RESIZE;
+    if (params.minimizeBox) functions |= GDK_FUNC_MINIMIZE;
+    if (params.maximizeBox) functions |= GDK_FUNC_MAXIMIZE;
+    return static_cast<GdkWMFunction>(functions);
+}
+
 }  // namespace
 
 SurfaceId GtkHost::CreateSurface(const SurfaceParams& params) {
@@ -158,12 +189,16 @@ SurfaceId GtkHost::CreateSurface(const SurfaceParams& params) {
         break;
     case SurfaceKind::Dialog:
         gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
-        gtk_window_set_resizable(window, FALSE);
         break;
     case SurfaceKind::Popup:
         gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_POPUP_MENU);
         gtk_window_set_accept_focus(window, FALSE);
         break;
+    }
+    if (params.kind != SurfaceKind::Popup) {
+        s.fixedSize = !params.resizable;
+        gtk_window_set_resizable(window, params.resizable ? TRUE : FALSE);
+        s.functions = FrameFunctions(params);
     }
     // Positions are those of the window's content, as the window system counts them.
     gtk_window_set_gravity(window, GDK_GRAVITY_STATIC);
@@ -173,16 +208,23 @@ SurfaceId GtkHost::CreateSurface(const SurfaceParams& params) {
     s.area = gtk_drawing_area_new();
     gtk_widget_set_can_focus(s.area, TRUE);
     // A fixed-size window takes the size of its content; a resizable one may shrink freely.
-    if (params.kind == SurfaceKind::Dialog) {
+    if (s.fixedSize) {
         gtk_widget_set_size_request(s.area, width, height);
     }
     gtk_container_add(GTK_CONTAINER(s.window), s.area);
+    // The content is part of the window from the start, so that however the window comes to
+    // be mapped its size is that of the content (an empty window would get GTK's own size).
+    gtk_widget_show(s.area);
     s.scale = std::max(1, gtk_widget_get_scale_factor(s.window));
 
     g_signal_connect(s.area, "draw", G_CALLBACK(OnDraw), &s);
     g_signal_connect(s.area, "realize", G_CALLBACK(OnAreaRealized), &s);
+    g_signal_connect_after(s.window, "realize", G_CALLBACK(OnWindowRealized), &s);
     g_signal_connect(s.window, "notify::scale-factor", G_CALLBACK(OnScaleChanged), &s);
     ConnectInput(s);
+    if (params.kind == SurfaceKind::Normal) {
+        ConnectDrop(s);
+    }
 
     const SurfaceId id = s.id;
     surfaces_.emplace(id, std::move(owned));
@@ -194,7 +236,9 @@ void GtkHost::DestroySurface(SurfaceId surface) {
     if (it == surfaces_.end()) {
         return;
     }
-    gtk_widget_destroy(it->second->window);
+    if (it->second->window != nullptr) {
+        gtk_widget_destroy(it->second->window);
+    }
     surfaces_.erase(it);
     std::erase_if(events_, [surface](const Event& e) { return e.surface == surface; });
 }
@@ -215,7 +259,7 @@ void GtkHost::SetRect(SurfaceId surface, const Rect& screenRect) {
     const int width = std::max(1, screenRect.right - screenRect.left);
     const int height = std::max(1, screenRect.bottom - screenRect.top);
     GtkWindow* window = GTK_WINDOW(s->window);
-    if (s->kind == SurfaceKind::Dialog) {
+    if (s->fixedSize) {
         gtk_widget_set_size_request(s->area, width, height);
     }
     gtk_window_resize(window, width, height);
@@ -232,6 +276,7 @@ void GtkHost::Show(SurfaceId surface, bool visible) {
         gtk_widget_hide(s->window);
         return;
     }
+    gtk_window_set_focus_on_map(GTK_WINDOW(s->window), TRUE);
     gtk_widget_show_all(s->window);
     // A popup shows where it was placed, also if the window was realised somewhere else.
     gtk_window_move(GTK_WINDOW(s->window), s->rect.left, s->rect.top);
@@ -240,8 +285,22 @@ void GtkHost::Show(SurfaceId surface, bool visible) {
     }
 }
 
+void GtkHost::ShowInactive(SurfaceId surface) {
+    GtkSurface* s = Find(surface);
+    if (s == nullptr || s->visible) {
+        return;
+    }
+    s->visible = true;
+    // Asks the window manager, too, to leave the focus where it is.
+    gtk_window_set_focus_on_map(GTK_WINDOW(s->window), FALSE);
+    gtk_widget_show_all(s->window);
+    gtk_window_move(GTK_WINDOW(s->window), s->rect.left, s->rect.top);
+}
+
 void GtkHost::Activate(SurfaceId surface) {
-    if (GtkSurface* s = Find(surface); s != nullptr && s->kind != SurfaceKind::Popup) {
+    // A hidden surface gets the focus when it is shown; presenting it now would map it
+    // before the window system has shown it, and without its content.
+    if (GtkSurface* s = Find(surface); s != nullptr && s->kind != SurfaceKind::Popup && s->visible) {
         GiveFocus(*s);
     }
 }
@@ -256,12 +315,16 @@ void GtkHost::GiveFocus(GtkSurface& s) {
     s.wantFocus = !gtk_widget_get_mapped(s.window);
 }
 
-void GtkHost::EnsureImage(GtkSurface& s, int width, int height) {
+bool GtkHost::EnsureImage(GtkSurface& s, int width, int height) {
     const int scale = std::max(1, gtk_widget_get_scale_factor(s.window));
     if (s.image && s.imageWidth == width && s.imageHeight == height && s.scale == scale) {
-        return;
+        return true;
     }
     CairoSurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * scale, height * scale));
+    // Without the memory for the picture the old one stays on the screen.
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) {
+        return false;
+    }
     cairo_surface_set_device_scale(image.get(), scale, scale);
     if (s.image) {
         // Keep what is already shown; integer scales make nearest-neighbour resampling exact.
@@ -275,6 +338,7 @@ void GtkHost::EnsureImage(GtkSurface& s, int width, int height) {
     s.imageWidth = width;
     s.imageHeight = height;
     s.scale = scale;
+    return true;
 }
 
 void GtkHost::Present(SurfaceId surface, const PixelView& view, const Rect& dirty) {
@@ -285,7 +349,9 @@ void GtkHost::Present(SurfaceId surface, const PixelView& view, const Rect& dirt
     if (view.pixels == nullptr || view.width <= 0 || view.height <= 0 || view.stride < view.width) {
         return;
     }
-    EnsureImage(*s, view.width, view.height);
+    if (!EnsureImage(*s, view.width, view.height)) {
+        return;
+    }
     const int left = std::clamp(dirty.left, 0, view.width);
     const int right = std::clamp(dirty.right, 0, view.width);
     const int top = std::clamp(dirty.top, 0, view.height);
@@ -406,7 +472,8 @@ Event GtkHost::Make(Event::Type type, const GtkSurface& surface) const {
 
 GtkSurface* GtkHost::Find(SurfaceId surface) {
     auto it = surfaces_.find(surface);
-    return it != surfaces_.end() ? it->second.get() : nullptr;
+    // A surface destroyed from outside stays listed until the window system lets it go.
+    return it != surfaces_.end() && it->second->window != nullptr ? it->second.get() : nullptr;
 }
 
 void GtkHost::DisplayClosed() {

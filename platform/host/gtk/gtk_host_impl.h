@@ -34,8 +34,11 @@ struct GtkSurface {
     GtkHost* host = nullptr;
     SurfaceId id = NO_SURFACE;
     SurfaceKind kind = SurfaceKind::Normal;
-    GtkWidget* window = nullptr;  // owned: destroyed with the surface
+    GtkWidget* window = nullptr;  // owned: destroyed with the surface; null once destroyed
+                                  // from outside
     GtkWidget* area = nullptr;    // the drawing area inside `window`
+    bool fixedSize = false;       // the user cannot resize it: it keeps its content's size
+    GdkWMFunction functions = GDK_FUNC_ALL;  // what the window manager may offer on its frame
     Rect rect;                    // screen rectangle as last set or reported
     bool visible = false;
     bool wantFocus = false;       // give the keyboard focus once the window is mapped
@@ -61,6 +64,7 @@ public:
     void SetTitle(SurfaceId surface, const std::string& title) override;
     void SetRect(SurfaceId surface, const Rect& screenRect) override;
     void Show(SurfaceId surface, bool visible) override;
+    void ShowInactive(SurfaceId surface) override;
     void Activate(SurfaceId surface) override;
     void Present(SurfaceId surface, const PixelView& pixels, const Rect& dirty) override;
     Rect ScreenRect() const override;
@@ -93,8 +97,8 @@ public:
     // Shows the surface's pointer shape on its drawing area (once that has a window).
     void ApplyCursor(GtkSurface& s);
     // Gives the surface a picture buffer of this size at the window's current scale,
-    // keeping what it shows.
-    void EnsureImage(GtkSurface& s, int width, int height);
+    // keeping what it shows; false (the old buffer kept) when there is no memory for it.
+    bool EnsureImage(GtkSurface& s, int width, int height);
 
 private:
     void GiveFocus(GtkSurface& s);
@@ -110,7 +114,14 @@ private:
     std::map<CursorShape, CursorPtr> cursors_;
 };
 
+// Another client may destroy one of our windows at any time, and GDK may still make requests
+// on it until it reads the news: the X server's complaints about windows GDK knows are let
+// pass, every other error goes to GDK's own handler as before (gtk_x11.cpp).
+void ExpectErrorsOfDestroyedWindows(GdkDisplay* display);
+
 // Signal wiring of one surface's window and drawing area (gtk_input.cpp).
 void ConnectInput(GtkSurface& s);
+// A main window's drawing area as a target for files dropped from other programs (gtk_drop.cpp).
+void ConnectDrop(GtkSurface& s);
 
 }  // namespace host::gtk

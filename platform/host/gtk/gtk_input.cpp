@@ -151,6 +151,20 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
     return TRUE;  // the window system decides whether the window goes
 }
 
+// Another client (or the display) destroyed the window: the window system is told, and
+// GTK destroys the widget, which the surface then no longer has.
+gboolean OnDestroyedOutside(GtkWidget*, GdkEvent*, gpointer data) {
+    GtkSurface& s = SurfaceOf(data);
+    s.host->Push(s.host->Make(Event::Type::Destroyed, s));
+    return FALSE;
+}
+
+void OnWidgetDestroyed(GtkWidget*, gpointer data) {
+    GtkSurface& s = SurfaceOf(data);
+    s.window = nullptr;
+    s.area = nullptr;
+}
+
 gboolean OnMap(GtkWidget* widget, GdkEvent*, gpointer data) {
     GtkSurface& s = SurfaceOf(data);
     if (s.wantFocus) {
@@ -186,6 +200,8 @@ void ConnectInput(GtkSurface& s) {
     g_signal_connect(s.window, "configure-event", G_CALLBACK(OnConfigure), &s);
     g_signal_connect(s.window, "delete-event", G_CALLBACK(OnDelete), &s);
     g_signal_connect(s.window, "map-event", G_CALLBACK(OnMap), &s);
+    g_signal_connect(s.window, "destroy-event", G_CALLBACK(OnDestroyedOutside), &s);
+    g_signal_connect(s.window, "destroy", G_CALLBACK(OnWidgetDestroyed), &s);
     g_signal_connect(s.area, "button-press-event", G_CALLBACK(OnButton), &s);
     g_signal_connect(s.area, "button-release-event", G_CALLBACK(OnButton), &s);
     g_signal_connect(s.area, "motion-notify-event", G_CALLBACK(OnMotion), &s);

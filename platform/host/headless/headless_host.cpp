@@ -343,7 +343,27 @@ void HeadlessHost::Wheel(int delta, int x, int y, SurfaceId surface) {
     PushPointer(Event::Type::Wheel, MouseButton::Left, x, y, surface, delta);
 }
 
+void HeadlessHost::DropFiles(int x, int y, std::vector<std::string> files, SurfaceId surface) {
+    Event e = Make(Event::Type::FilesDropped, surface);
+    e.x = x;
+    e.y = y;
+    e.files = std::move(files);
+    events_.push_back(Pending{std::move(e), surface == NO_SURFACE});
+}
+
 void HeadlessHost::RequestClose(SurfaceId surface) { events_.push_back(Pending{Make(Event::Type::CloseRequest, surface)}); }
+
+void HeadlessHost::DestroyFromOutside(SurfaceId surface) {
+    const SurfaceId id = Resolve(surface);
+    const auto it = surfaces_.find(id);
+    if (it == surfaces_.end()) {
+        return;
+    }
+    // Gone from the screen at once; the record stays until the window system lets it go.
+    it->second.visible = false;
+    std::erase(stack_, id);
+    events_.push_back(Pending{Make(Event::Type::Destroyed, id)});
+}
 
 void HeadlessHost::ResizeBy(int width, int height, SurfaceId surface) {
     Event e = Make(Event::Type::Resized, surface);

@@ -72,7 +72,12 @@ public:
     // Press at the start, `steps` moves to the end, release there.
     void Drag(int x0, int y0, int x1, int y1, int steps = 4, SurfaceId surface = NO_SURFACE);
     void Wheel(int delta, int x, int y, SurfaceId surface = NO_SURFACE);
+    // Files dragged from another program and dropped at the point.
+    void DropFiles(int x, int y, std::vector<std::string> files, SurfaceId surface = NO_SURFACE);
     void RequestClose(SurfaceId surface = NO_SURFACE);
+    // Another program destroys the surface's window: it leaves the screen, and the window
+    // system hears of it as from a display.
+    void DestroyFromOutside(SurfaceId surface = NO_SURFACE);
     void ResizeBy(int width, int height, SurfaceId surface = NO_SURFACE);  // as the user would
     void FocusSurface(SurfaceId surface, bool in);
     void RequestQuit();

@@ -181,9 +181,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYUP: {
         DesktopState& s = State();
         if (wParam == static_cast<WPARAM>(VK_F10)) {
-            if (GetKeyState(VK_SHIFT) < 0) {
+            // The chord is the one F10 was pressed in, whatever was let go before it.
+            if (s.f10Press.shift) {
                 SendContextMenu(hwnd, POINT{-1, -1});
-            } else if (GetKeyState(VK_CONTROL) >= 0) {
+            } else if (!s.f10Press.control) {
                 SendMessageA(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
             }
         } else if (wParam == static_cast<WPARAM>(VK_MENU) && s.altAlone) {

@@ -152,6 +152,15 @@ void ApplyWindowRect(HWND hwnd, const RECT& rect, UINT flags, bool fromHost) {
     if (!moved && !sized && !frameChanged) {
         return;
     }
+    // A top-level window only takes a size it has the pixels for; refused, it keeps its own
+    // (and the host is told, so that it shows the window at that size).
+    if (w->parent == nullptr && sized &&
+        !ReserveSurfaceBuffer(*w, rect.right - rect.left, rect.bottom - rect.top)) {
+        if (fromHost && w->surface != host::NO_SURFACE) {
+            State().host->SetRect(w->surface, host::Rect{old.left, old.top, old.right, old.bottom});
+        }
+        return;
+    }
     if (w->parent != nullptr && (w->style & WS_VISIBLE) != 0) {
         InvalidateWindow(w->parent, &old, true, true);
     }
@@ -325,7 +334,11 @@ BOOL ShowWindow(HWND hwnd, int command) {
                 RestackTop(hwnd, HWND_TOP);  // a window appears on top, as the hosts show it
             }
             if (w->surface != host::NO_SURFACE) {
-                s.host->Show(w->surface, true);
+                if (activate) {
+                    s.host->Show(w->surface, true);
+                } else {
+                    s.host->ShowInactive(w->surface);
+                }
             }
             InvalidateWindow(hwnd, nullptr, true, true);
             InvalidateNonClient(hwnd);

@@ -2,7 +2,6 @@
 // pointer, so a freed or foreign handle is refused rather than followed.
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "platform/win/clipboard.h"
@@ -10,8 +9,7 @@
 
 namespace win::internal {
 
-// Larger requests fail the way an exhausted heap fails; clipboard blocks carry 32-bit sizes.
-constexpr SIZE_T MAX_GLOBAL_BLOCK = std::numeric_limits<std::int32_t>::max();
+constexpr SIZE_T MAX_GLOBAL_BLOCK = MAX_GLOBAL_BLOCK_SIZE;
 
 GlobalBlock* FindGlobal(HGLOBAL block) {
     if (block == nullptr || !HasDesktop()) {

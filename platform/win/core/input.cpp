@@ -91,6 +91,13 @@ bool KeyEvent(QueueEntry& entry, bool down) {
     if (down) {
         s.altAlone = vk == VK_MENU ? (s.altAlone || !wasDown) : false;
     }
+    // F10 acts when it is released, by the modifiers held when it went down: a quick
+    // Shift+F10 often lets go of Shift first.
+    if (vk == VK_F10 && down && !wasDown) {
+        s.f10Press = host::KeyModifiers{};
+        s.f10Press.shift = IsDown(s.asyncKeys, VK_SHIFT);
+        s.f10Press.control = IsDown(s.asyncKeys, VK_CONTROL);
+    }
     const bool alt = IsDown(s.asyncKeys, VK_MENU);
     const bool control = IsDown(s.asyncKeys, VK_CONTROL);
     const HWND target = KeyboardTarget();
@@ -148,6 +155,44 @@ bool IsDoubleClick(HWND hwnd, UINT downMessage, std::uint64_t time, POINT screen
     return dbl;
 }
 
+// The window that takes activation in place of a disabled top-level window: the topmost
+// visible, enabled dialog it owns, directly or through other owned windows (a modal dialog
+// disables its owner, and a dialog opened from it disables that one in turn).
+HWND EnabledPopupOf(HWND top) {
+    DesktopState& s = State();
+    for (HWND h : s.zOrder) {
+        const Window* w = Find(h);
+        if (h == top || w == nullptr || w->destroying || (w->style & WS_VISIBLE) == 0 || !IsReallyEnabled(h) ||
+            (w->style & WS_POPUP && !HostDecorated(w->style, w->exStyle, false))) {
+            continue;
+        }
+        for (HWND owner = w->owner; owner != nullptr; owner = Find(owner) != nullptr ? Find(owner)->owner : nullptr) {
+            if (owner == top) {
+                return h;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// A disabled window that the user activates (a click, the window manager's focus) hands
+// activation to its enabled dialog, which comes to the front with the keyboard.
+void ActivateInPlaceOf(HWND top) {
+    const HWND popup = EnabledPopupOf(top);
+    if (popup == nullptr) {
+        return;
+    }
+    DesktopState& s = State();
+    if (s.active == popup) {
+        RestackTop(popup, HWND_TOP);
+        if (const Window* p = Find(popup); p != nullptr && p->surface != host::NO_SURFACE) {
+            s.host->Activate(p->surface);  // the host took the focus away: give it back
+        }
+        return;
+    }
+    ActivateTop(popup, WA_ACTIVE);
+}
+
 bool MouseEvent(QueueEntry& entry) {
     DesktopState& s = State();
     const host::Event& e = entry.event;
@@ -174,7 +219,13 @@ bool MouseEvent(QueueEntry& entry) {
         Finish(entry, s.capture, message, MouseKeyFlags(), MAKEPOINTLPARAM(p.x, p.y));
         return true;
     }
-    if (t == nullptr || (t->style & WS_VISIBLE) == 0 || !IsReallyEnabled(top)) {
+    if (t == nullptr || (t->style & WS_VISIBLE) == 0) {
+        return false;
+    }
+    if (!IsReallyEnabled(top)) {
+        if (press) {
+            ActivateInPlaceOf(top);
+        }
         return false;
     }
     if (press && s.active != top && !(t->style & WS_POPUP && !HostDecorated(t->style, t->exStyle, false))) {
@@ -209,16 +260,27 @@ bool MouseEvent(QueueEntry& entry) {
     return true;
 }
 
+// The wheel turns what lies under the pointer, as desktops do, whichever window has the
+// focus; a window holding the capture takes it as it takes every mouse message. A window that
+// leaves the message to the default procedure passes it on to its parent.
 bool WheelEvent(QueueEntry& entry) {
     const host::Event& e = entry.event;
     SyncModifiers(e, 0);
-    const HWND target = KeyboardTarget();
+    DesktopState& s = State();
+    const HWND top = WindowOfSurface(e.surface);
+    const Window* t = Find(top);
+    if (t != nullptr) {
+        s.cursor = POINT{t->rect.left + e.x, t->rect.top + e.y};
+    }
+    HWND target = s.capture;
+    if (target == nullptr) {
+        if (t == nullptr || (t->style & WS_VISIBLE) == 0 || !IsReallyEnabled(top)) {
+            return false;
+        }
+        target = WindowAtInTop(top, POINT{e.x, e.y});
+    }
     if (target == nullptr || !IsReallyEnabled(target)) {
         return false;
-    }
-    DesktopState& s = State();
-    if (const Window* t = Find(WindowOfSurface(e.surface))) {
-        s.cursor = POINT{t->rect.left + e.x, t->rect.top + e.y};
     }
     const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(MouseKeyFlags()), static_cast<WORD>(static_cast<SHORT>(e.wheelDelta)));
     Finish(entry, target, WM_MOUSEWHEEL, wParam, MAKEPOINTLPARAM(s.cursor.x, s.cursor.y));
@@ -241,6 +303,8 @@ bool TranslateHostEvent(QueueEntry& entry) {
         const HWND top = WindowOfSurface(e.surface);
         if (top != nullptr && IsReallyEnabled(top)) {
             ActivateTop(top, WA_ACTIVE);
+        } else if (top != nullptr) {
+            ActivateInPlaceOf(top);
         }
         return false;
     }
@@ -270,12 +334,31 @@ bool TranslateHostEvent(QueueEntry& entry) {
         entry.msg = MSG{top, WM_SYSCOMMAND, SC_CLOSE, 0, static_cast<DWORD>(e.timeMs), State().cursor};
         return true;
     }
+    case Type::Destroyed: {
+        // Nobody can see or close the window any more: it goes as DestroyWindow takes it,
+        // without the questions closing would ask, and its surface is forgotten first.
+        const HWND top = WindowOfSurface(e.surface);
+        if (Window* t = Find(top); t != nullptr && !t->destroying) {
+            DestroyWindow(top);
+        }
+        return false;
+    }
+    case Type::FilesDropped: return TranslateDrop(entry);
     case Type::Quit:
         PostQuitMessage(0);
         return false;
     }
     return false;
 }
+
+namespace {
+// WM_ACTIVATEAPP to every top-level window: the program gained or lost the user.
+void SendActivateApp(BOOL active) {
+    for (const HWND top : std::vector<HWND>(State().topLevels)) {
+        if (Find(top) != nullptr) SendMessageA(top, WM_ACTIVATEAPP, static_cast<WPARAM>(active), 0);
+    }
+}
+}  // namespace
 
 void ActivateTop(HWND top, WORD how) {
     DesktopState& s = State();
@@ -284,6 +367,11 @@ void ActivateTop(HWND top, WORD how) {
         return;
     }
     const HWND old = s.active;
+    if (!s.appActive) {
+        s.appActive = true;
+        SendActivateApp(TRUE);
+        if (Find(top) == nullptr || s.active == top) return;
+    }
     if (old != nullptr && Find(old) != nullptr) {
         if (s.focus != nullptr && (s.focus == old || IsChild(old, s.focus))) {
             Find(old)->lastFocus = s.focus;
@@ -311,6 +399,10 @@ void DeactivateAll() {
     DesktopState& s = State();
     const HWND old = s.active;
     s.active = nullptr;
+    if (s.appActive) {
+        s.appActive = false;
+        SendActivateApp(FALSE);
+    }
     if (old == nullptr || Find(old) == nullptr) {
         return;
     }

@@ -1,5 +1,6 @@
 // Invalidation and painting, drawing targets, presentation of dirty surfaces.
 #include <algorithm>
+#include <new>
 
 #include "platform/win/desktop.h"
 #include "platform/win/gdi.h"
@@ -76,15 +77,26 @@ void ClearUpdate(Window& w) {
     w.paintGeneration++;
 }
 
-void ResizeSurfaceBuffer(Window& top) {
-    const int width = top.rect.right - top.rect.left;
-    const int height = top.rect.bottom - top.rect.top;
+bool ReserveSurfaceBuffer(Window& top, int width, int height) {
+    if (static_cast<long long>(std::max(width, 0)) * std::max(height, 0) > MAX_PICTURE_PIXELS) {
+        return false;
+    }
     if (top.buffer.width != width || top.buffer.height != height) {
         // Light grey until the window paints itself: written once, not zeroed first.
-        top.buffer.ResizeUninitialised(width, height);
+        try {
+            top.buffer.ResizeUninitialised(width, height);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
         std::fill(top.buffer.pixels.begin(), top.buffer.pixels.end(), 0x00C0C0C0u);
     }
+    return true;
+}
+
+bool ResizeSurfaceBuffer(Window& top) {
+    const bool sized = ReserveSurfaceBuffer(top, top.rect.right - top.rect.left, top.rect.bottom - top.rect.top);
     top.dirty = RECT{0, 0, top.buffer.width, top.buffer.height};
+    return sized;
 }
 
 void MarkDirtyBuffer(Window& top, const RECT& bufferRect) {

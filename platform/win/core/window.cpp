@@ -213,6 +213,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         params.title = windowName != nullptr && !IS_INTRESOURCE(windowName) ? windowName : "";
         params.screenRect = host::Rect{w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
         params.icon = IconPictures(w.cls->info.hIcon);
+        // The frame's buttons are those of the style: a sizing border, and the minimize and
+        // maximize boxes, which exist only beside a system menu.
+        params.resizable = (style & WS_THICKFRAME) != 0;
+        params.minimizeBox = (style & WS_SYSMENU) != 0 && (style & WS_MINIMIZEBOX) != 0;
+        params.maximizeBox = (style & WS_SYSMENU) != 0 && (style & WS_MAXIMIZEBOX) != 0;
         w.surface = s.host->CreateSurface(params);
         ResizeSurfaceBuffer(w);
     }

@@ -286,9 +286,7 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
-    // Up to 64 M pixels (256 MB): far beyond any window, yet a bad size cannot exhaust memory.
-    constexpr long long MAX_PIXELS = 1LL << 26;
-    if (width < 0 || height < 0 || planes != 1 || static_cast<long long>(width) * height > MAX_PIXELS)
+    if (width < 0 || height < 0 || planes != 1 || static_cast<long long>(width) * height > win::internal::MAX_PICTURE_PIXELS)
         return nullptr;
     const int bitsPixel = bitsPerPixel == 1 ? 1 : 32;
     if (bits == nullptr) return static_cast<HBITMAP>(AddObject(BitmapObject{gfx::Bitmap(width, height), bitsPixel}));

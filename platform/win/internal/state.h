@@ -157,9 +157,13 @@ struct DesktopState {
     HCURSOR cursorShape = nullptr;
     ClickMemory lastClick;
     bool altAlone = false;  // Alt is down and no other key was pressed since
+    host::KeyModifiers f10Press;  // Shift and Control as F10 last went down
 
     HWND focus = nullptr;
     HWND active = nullptr;
+    // Whether the program is the one the user works in: set by the first activation, cleared
+    // when the host takes the activation elsewhere (not when the active window merely goes).
+    bool appActive = false;
     HWND capture = nullptr;
     Caret caret;
 
@@ -222,7 +226,10 @@ void ClearUpdate(Window& w);
 void MarkDirtyBuffer(Window& top, const RECT& bufferRect);
 void PresentAll();
 bool FindPaintWork(HWND filter, MSG& out);  // sends pending WM_NCPAINT, finds a WM_PAINT
-void ResizeSurfaceBuffer(Window& top);
+// The pixels of a top-level window for a size; false, with the old size and pixels kept,
+// when they cannot be had.
+bool ReserveSurfaceBuffer(Window& top, int width, int height);
+bool ResizeSurfaceBuffer(Window& top);  // for the window's own size
 
 // Non-client geometry (nonclient.cpp).
 void RecalcClient(HWND hwnd);  // WM_NCCALCSIZE
@@ -236,6 +243,7 @@ bool MenuKeyboardEntry(HWND topLevel, UINT character);
 
 // Input (input.cpp).
 bool TranslateHostEvent(QueueEntry& entry);  // false when the event yields no message
+bool TranslateDrop(QueueEntry& entry);       // WM_DROPFILES for a window that accepts files
 void ActivateTop(HWND top, WORD how);
 void DeactivateAll();
 void ForgetWindowInput(HWND hwnd);

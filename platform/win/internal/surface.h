@@ -12,6 +12,10 @@ namespace win::internal {
 // Window surfaces are pixel buffers of the graphics layer.
 using gfx::PixelBuffer;
 
+// The most pixels a window or bitmap has: 64 M (256 MB), far beyond any screen, yet a bad
+// size cannot exhaust memory.
+inline constexpr long long MAX_PICTURE_PIXELS = 1LL << 26;
+
 // Where a window draws: the buffer of its top-level window, the offset of the drawing
 // origin (the window's client or window origin) in that buffer, and the visible part of
 // the window in buffer coordinates (clipped by every ancestor, empty when hidden).

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include "platform/afx/atomicfile.h"
 #include "platform/afx/profile.h"
 #include "tests/platform/afx/app_test_support.h"
 
@@ -99,51 +99,44 @@ TEST(ProfileLocation, FallsBackToDotConfigInHome) {
     EXPECT_EQ(ProfileStore::ConfigDirectory(), home.path / ".config");
 }
 
-// A write that fails part-way (the file-size limit stops it) must leave the old file whole.
-TEST(AtomicWrite, FailingWriteKeepsTheOldFile) {
-    TempDir dir;
-    const auto target = dir.path / "data.bin";
-    afxtest::WriteFile(target, "old contents");
-    std::filesystem::permissions(target, std::filesystem::perms(0640));
-
-    std::string error;
-    {
-        afxtest::ScopedFileSizeLimit limit(64);
-        EXPECT_FALSE(afx::WriteFileAtomically(target, std::string(1000, 'x'), error));
-    }
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(ReadFile(target), "old contents");
-    int files = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) ++files;
-    EXPECT_EQ(files, 1) << "the temporary file was not removed";
-
-    ASSERT_TRUE(afx::WriteFileAtomically(target, "new", error)) << error;
-    EXPECT_EQ(ReadFile(target), "new");
-    EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms(0640));
-}
-
-TEST(AtomicWrite, MissingFolderIsReportedWithItsReason) {
-    TempDir dir;
-    std::string error;
-    EXPECT_FALSE(afx::WriteFileAtomically(dir.path / "no" / "such" / "file", "x", error));
-    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
-}
-
 }  // namespace
 
 namespace {
 
-TEST(AtomicWrite, SavingThroughALinkReplacesTheLinkedFile) {
-    TempDir dir;
-    const auto real = dir.path / "real.bin";
-    const auto link = dir.path / "link.bin";
-    afxtest::WriteFile(real, "old");
-    std::filesystem::create_symlink(real, link);
-    std::string error;
-    ASSERT_TRUE(afx::WriteFileAtomically(link, "new", error)) << error;
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadFile(real), "new");
+// The `ln -s /dev/null settings.ini` idiom: settings are thrown away, and the device stays
+// the device it was (it is never replaced by a regular file).
+TEST_F(ProfileTest, ASettingsFileLinkedToADeviceIsWrittenIntoAndNeverReplaced) {
+    const auto folder = config.path / "Key" / "App";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink("/dev/null", folder / "settings.ini");
+    struct stat before {};
+    ASSERT_EQ(::stat("/dev/null", &before), 0);
+    ProfileStore store;
+    store.Open("Key", "App");
+    EXPECT_TRUE(store.WriteString("Settings", "Answer", "42"));
+    EXPECT_TRUE(store.WriteInt("Settings", "Count", 7));
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "settings.ini"), "/dev/null");
+    struct stat after {};
+    ASSERT_EQ(::stat("/dev/null", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    ProfileStore again;
+    again.Open("Key", "App");
+    EXPECT_EQ(again.GetInt("Settings", "Count", -1), -1);  // nothing was kept
+}
+
+// A settings file with a second name (a hard link from a dotfiles folder) keeps it.
+TEST_F(ProfileTest, ASettingsFileWithASecondNameKeepsIt) {
+    const auto folder = config.path / "Key" / "App";
+    std::filesystem::create_directories(folder);
+    afxtest::WriteFile(folder / "settings.ini", "[Settings]\nOld=1\n");
+    std::filesystem::create_hard_link(folder / "settings.ini", config.path / "dotfiles-settings.ini");
+    ProfileStore store;
+    store.Open("Key", "App");
+    ASSERT_TRUE(store.WriteInt("Settings", "New", 2));
+    EXPECT_EQ(ReadFile(config.path / "dotfiles-settings.ini"), "[Settings]\nOld=1\nNew=2\n");
+    EXPECT_EQ(std::filesystem::hard_link_count(folder / "settings.ini"), 2u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/afx/file.h"
+#include "tests/platform/afx/as_user.h"
 
 namespace {
 
@@ -107,20 +108,26 @@ TEST_F(AfxFileTest, CreateTruncatesUnlessNoTruncateIsGiven) {
     }
 }
 
+// Run as a user without privileges, so that the folder's permissions bind also when the suite
+// runs as root: the folder is that user's own, and still cannot be written.
 TEST_F(AfxFileTest, WritingIntoAReadOnlyFolderRaisesAccessDenied) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
     fs::create_directories(dir / "locked");
+    const afxtest::UserIds owner = afxtest::SomeUser();
+    ASSERT_EQ(::chown((dir / "locked").c_str(), owner.uid, owner.gid), 0);
     fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     const std::string path = (dir / "locked" / "new.bin").string();
-    try {
-        CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-        FAIL() << "created a file in a read-only folder";
-    } catch (CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::accessDenied);
-        EXPECT_EQ(e.m_strFileName, path);
-    }
+    const std::string failure = afxtest::RunAs(owner, [&]() -> std::string {
+        try {
+            CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+            return "created a file in a read-only folder";
+        } catch (CFileException& e) {
+            if (e.m_cause != CFileException::accessDenied) return "cause " + std::to_string(e.m_cause);
+            if (e.m_strFileName != path) return "the exception names " + e.m_strFileName;
+        }
+        return "";
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_FALSE(fs::exists(path));
     fs::permissions(dir / "locked", fs::perms::owner_all);
 }
 

@@ -216,7 +216,7 @@ TEST_F(CoreTest, ShiftF10AndTheMenuKeyAskForTheContextMenuAtMinusOne) {
     EXPECT_EQ(rec.Count(child, WM_SYSKEYDOWN), 1);
 }
 
-TEST_F(CoreTest, WheelGoesToTheFocusWindow) {
+TEST_F(CoreTest, WheelGoesToTheWindowUnderThePointerNotToTheFocus) {
     const HWND top = MakeTop(200, 100);
     const HWND a = MakeChild(top, 1, RECT{0, 0, 50, 50});
     const HWND b = MakeChild(top, 2, RECT{100, 0, 150, 50});
@@ -226,11 +226,71 @@ TEST_F(CoreTest, WheelGoesToTheFocusWindow) {
         if (m == WM_MOUSEWHEEL) { r = 0; return true; }
         return false;
     };
-    host.Wheel(-120, 10, 10);
+    host.Wheel(-120, 10, 20);
+    host.Wheel(240, 120, 10);
     win::PumpPending();
+    ASSERT_EQ(rec.Count(a, WM_MOUSEWHEEL), 1);
+    const coretest::Received* overA = rec.Last(a, WM_MOUSEWHEEL);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(overA->wParam), -120);
+    // The point is in screen coordinates, as for every wheel message.
+    POINT screen{10, 20};
+    ClientToScreen(top, &screen);
+    EXPECT_EQ(GET_X_LPARAM(overA->lParam), screen.x);
+    EXPECT_EQ(GET_Y_LPARAM(overA->lParam), screen.y);
     ASSERT_EQ(rec.Count(b, WM_MOUSEWHEEL), 1);
-    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(rec.Last(b, WM_MOUSEWHEEL)->wParam), -120);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(rec.Last(b, WM_MOUSEWHEEL)->wParam), 240);
+    EXPECT_EQ(GetFocus(), b);
+}
+
+// A window that leaves the wheel to the default procedure passes it to its parent, and so on
+// up; the first one that handles it ends the climb.
+TEST_F(CoreTest, AnUnhandledWheelClimbsToTheParents) {
+    const HWND top = MakeTop(200, 100);
+    const HWND outer = MakeChild(top, 1, RECT{0, 0, 100, 80});
+    const HWND inner = MakeChild(outer, 2, RECT{10, 10, 60, 60});
+    rec.log.clear();
+    HWND handles = top;
+    rec.handler = [&](HWND hwnd, UINT m, WPARAM, LPARAM, LRESULT& r) {
+        if (m == WM_MOUSEWHEEL && hwnd == handles) { r = 1; return true; }
+        return false;
+    };
+    host.Wheel(120, 20, 20);
+    win::PumpPending();
+    EXPECT_EQ(rec.Count(inner, WM_MOUSEWHEEL), 1);
+    EXPECT_EQ(rec.Count(outer, WM_MOUSEWHEEL), 1);
+    EXPECT_EQ(rec.Count(top, WM_MOUSEWHEEL), 1);
+    rec.log.clear();
+    handles = outer;
+    host.Wheel(120, 20, 20);
+    win::PumpPending();
+    EXPECT_EQ(rec.Count(inner, WM_MOUSEWHEEL), 1);
+    EXPECT_EQ(rec.Count(outer, WM_MOUSEWHEEL), 1);
+    EXPECT_EQ(rec.Count(top, WM_MOUSEWHEEL), 0);
+}
+
+// The window holding the capture gets the wheel wherever the pointer is; a disabled window
+// under the pointer (one behind a modal dialog) gets nothing.
+TEST_F(CoreTest, WheelGoesToTheCaptureAndNeverToADisabledWindow) {
+    const HWND top = MakeTop(200, 100);
+    const HWND a = MakeChild(top, 1, RECT{0, 0, 50, 50});
+    const HWND b = MakeChild(top, 2, RECT{100, 0, 150, 50});
+    rec.handler = [](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
+        if (m == WM_MOUSEWHEEL) { r = 0; return true; }
+        return false;
+    };
+    SetCapture(b);
+    rec.log.clear();
+    host.Wheel(120, 10, 10);
+    win::PumpPending();
+    EXPECT_EQ(rec.Count(b, WM_MOUSEWHEEL), 1);
     EXPECT_EQ(rec.Count(a, WM_MOUSEWHEEL), 0);
+    ReleaseCapture();
+    EnableWindow(top, FALSE);
+    rec.log.clear();
+    host.Wheel(120, 10, 10);
+    host.Wheel(120, 120, 10);
+    win::PumpPending();
+    EXPECT_EQ(rec.Count(a, WM_MOUSEWHEEL) + rec.Count(b, WM_MOUSEWHEEL) + rec.Count(top, WM_MOUSEWHEEL), 0);
 }
 
 TEST_F(CoreTest, DisabledWindowsGetNoInput) {
@@ -295,6 +355,76 @@ TEST_F(CoreTest, ActivationMovesBetweenTopLevelWindows) {
     EXPECT_EQ(host.ActiveSurface(), win::SurfaceOf(first));
     DestroyWindow(first);
     EXPECT_EQ(GetActiveWindow(), second);
+}
+
+// WM_ACTIVATEAPP marks the program gaining and losing the user, not activation moving among
+// its own windows, nor the active window going away.
+TEST_F(CoreTest, ActivateAppIsSentWhenTheProgramGainsOrLosesTheUser) {
+    const HWND first = MakeTop();
+    const HWND second = MakeTop();
+    const auto appActivations = [&](HWND w) {
+        std::vector<WPARAM> seen;
+        for (const auto& r : rec.log) {
+            if (r.hwnd == w && r.message == WM_ACTIVATEAPP) seen.push_back(r.wParam);
+        }
+        return seen;
+    };
+    EXPECT_EQ(appActivations(first), std::vector<WPARAM>{TRUE});  // the program's first activation
+    rec.log.clear();
+    host.FocusSurface(win::SurfaceOf(first), true);  // among its own windows
+    win::PumpPending();
+    const HWND third = MakeTop();
+    DestroyWindow(third);  // the active window goes; the next one takes over
+    win::PumpPending();
+    EXPECT_TRUE(appActivations(first).empty());
+    EXPECT_TRUE(appActivations(second).empty());
+
+    host.FocusSurface(host.ActiveSurface(), false);  // the user turns to another program
+    win::PumpPending();
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(appActivations(first), std::vector<WPARAM>{FALSE});
+    EXPECT_EQ(appActivations(second), std::vector<WPARAM>{FALSE});
+    rec.log.clear();
+    host.FocusSurface(win::SurfaceOf(second), true);  // and back
+    win::PumpPending();
+    EXPECT_EQ(appActivations(first), std::vector<WPARAM>{TRUE});
+    EXPECT_EQ(appActivations(second), std::vector<WPARAM>{TRUE});
+    // Sent before the window itself is told it is active.
+    std::vector<UINT> order = rec.MessagesOf(second, {WM_ACTIVATEAPP, WM_ACTIVATE});
+    EXPECT_EQ(order, (std::vector<UINT>{WM_ACTIVATEAPP, WM_ACTIVATE}));
+}
+
+// A size the window's pixels cannot be had for (from the user or from code) leaves the window
+// as it was, the host told, the program painting at the old size; the window then still takes
+// sizes it can have.
+TEST_F(CoreTest, AWindowRefusesASizeItHasNoPixelsFor) {
+    const HWND top = MakeTop(200, 100);
+    win::PumpPending();
+    RECT before{};
+    GetWindowRect(top, &before);
+    const host::SurfaceId surface = win::SurfaceOf(top);
+    for (const bool fromHost : {true, false}) {
+        rec.log.clear();
+        if (fromHost) {
+            host.ResizeBy(100000, 100000, surface);
+        } else {
+            SetWindowPos(top, nullptr, 0, 0, 20000, 20000, SWP_NOMOVE | SWP_NOZORDER);
+        }
+        win::PumpPending();
+        RECT now{};
+        GetWindowRect(top, &now);
+        EXPECT_EQ(now.right - now.left, before.right - before.left) << fromHost;
+        EXPECT_EQ(now.bottom - now.top, before.bottom - before.top) << fromHost;
+        EXPECT_EQ(rec.Count(top, WM_SIZE), 0) << fromHost;
+        const host::Rect shown = host.Surface(surface)->params.screenRect;
+        EXPECT_EQ(shown.right - shown.left, before.right - before.left) << fromHost;
+        InvalidateRect(top, nullptr, TRUE);
+        win::PumpPending();
+        EXPECT_EQ(host.Surface(surface)->width, before.right - before.left) << fromHost;
+    }
+    host.ResizeBy(320, 240, surface);
+    win::PumpPending();
+    EXPECT_EQ(host.Surface(surface)->width, 320);
 }
 
 TEST_F(CoreTest, ClosingFromTheHostDestroysTheWindowByDefault) {
