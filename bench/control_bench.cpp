@@ -2,6 +2,7 @@
 // copy and paste of 64 MiB against the plain loops that bound them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,6 +66,31 @@ void PageDown(benchmark::State& state, std::uint64_t bytes) {
             scene.rig.host.PressKey(VK_NEXT, 0, {}, scene.rig.Surface());
             win::PumpPending();
         }
+    }
+}
+
+// The reference of painting: one plain fill of a 1920 x 1080 picture of 32-bit pixels, one
+// store per pixel. The loop is kept from being vectorised, so that the reference does not
+// change with the vector width a compiler picks; fill_1080p_vector is the same fill as
+// std::fill compiles it, shown beside it.
+[[gnu::noinline, gnu::optimize("no-tree-vectorize")]] void FillOnePixelAtATime(std::uint32_t* pixels,
+                                                                              std::size_t count,
+                                                                              std::uint32_t color) {
+    for (std::size_t i = 0; i < count; ++i) pixels[i] = color;
+}
+
+template <bool VECTOR>
+void PlainFill(benchmark::State& state) {
+    std::vector<std::uint32_t> pixels(std::size_t{WIDTH} * HEIGHT, 0);
+    std::uint32_t color = 0;
+    for (auto _ : state) {
+        if (VECTOR) {
+            std::fill(pixels.begin(), pixels.end(), ++color);
+        } else {
+            FillOnePixelAtATime(pixels.data(), pixels.size(), ++color);
+        }
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
     }
 }
 
@@ -157,6 +183,8 @@ void RegisterControlBenchmarks() {
         benchmark::RegisterBenchmark(("paint/" + size).c_str(), Paint, bytes)
             ->Unit(kMillisecond)->MinTime(1.0)->UseRealTime();
     }
+    benchmark::RegisterBenchmark("fill_1080p", PlainFill<false>)->Unit(kMillisecond)->MinTime(1.0)->UseRealTime();
+    benchmark::RegisterBenchmark("fill_1080p_vector", PlainFill<true>)->Unit(kMillisecond)->MinTime(1.0)->UseRealTime();
     // 64 MiB is the smallest size 1,000 pages of this window do not run through.
     for (const std::uint64_t bytes : {KiB, 64 * MiB, GiB}) {
         benchmark::RegisterBenchmark(("pagedown_x1000/" + SizeName(bytes)).c_str(), PageDown, bytes)

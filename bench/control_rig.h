@@ -1,15 +1,13 @@
-// A hex control on its own: a fresh desktop over a headless host, a frameless top-level
-// parent and one multi-line control whose client area is exactly the asked size, showing
-// the address, hex and character columns with automatic row width.
+// A hex control on its own, in the shared surroundings (tests/support/control_parent.h) on a
+// 2560 x 1600 screen: one multi-line control whose client area is exactly the asked size,
+// showing the address, hex and character columns with automatic row width.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "control/CorvaneBase.h"
-#include "platform/host/headless/headless_host.h"
-#include "platform/win/desktop.h"
-#include "platform/win/win.h"
+#include "tests/support/control_parent.h"
 
 namespace bench {
 
@@ -22,7 +20,7 @@ public:
 
     CCorvaneBase& Control() { return *control; }
     HWND Hwnd() const { return control->GetSafeHwnd(); }
-    host::SurfaceId Surface() const { return win::SurfaceOf(parent); }
+    host::SurfaceId Surface() const { return surroundings.Surface(); }
 
     // Binds the bytes in place, then sizes the window so that its client area (inside the
     // scroll bars the data brings) is the asked size again.
@@ -33,13 +31,15 @@ public:
     // A whole-client repaint, finished up to the host's picture.
     void Repaint();
 
-    host::HeadlessHost host{host::Rect{0, 0, 2560, 1600}};
-
 private:
     int width;
     int height;
-    std::unique_ptr<win::Desktop> desktop;
-    HWND parent = nullptr;
+    testsupport::ControlParent surroundings;
+
+public:
+    host::HeadlessHost& host = surroundings.host;
+
+private:
     std::unique_ptr<CCorvaneBase> control;
 };
 

@@ -41,6 +41,7 @@ struct Row {
     std::string referenceLabel;
     double limit = 0;       // the ratio figure / reference must stay at or below it (0: none)
     bool bytes = false;     // a memory figure (reference N, limit on the excess)
+    double times = 1;       // the reference counts this many times (a figure of 1,000 frames)
 };
 
 std::string Format(double v, bool bytes) {
@@ -89,7 +90,9 @@ int PrintSummary(const std::vector<Row>& rows) {
             std::printf("%-28s %s\n", row.figure.c_str(), why.c_str());
             continue;
         }
-        const std::string refName = row.reference.empty() ? row.referenceLabel : row.reference;
+        reference *= row.times;
+        std::string refName = row.reference.empty() ? row.referenceLabel : row.reference;
+        if (row.times != 1) refName = std::to_string(static_cast<long long>(row.times)) + " x " + refName;
         const double ratio = reference > 0 ? figure / reference : 0;
         std::string target = "-";
         std::string verdict;
@@ -145,10 +148,14 @@ int main(int argc, char** argv) {
         {"paint/1GiB", "", FRAME_60HZ, "60 Hz frame", 0.25},
         {"paint/1GiB", "paint/1KiB", 0, "", 1.1},
         {"paint/1GiB", "paint/1MiB", 0, "", 1.1},
+        {"paint/1GiB", "fill_1080p", 0, "", 1.5},
+        {"paint/1GiB", "fill_1080p_vector", 0, "", 0},
         {"typed_digit", "app_repaint", 0, "", 0},
         {"typed_digit", "", FRAME_60HZ, "60 Hz frame", 0.25},
+        {"typed_digit", "fill_1080p", 0, "", 1.5},
         {"pagedown_x1000/1GiB", "pagedown_x1000/1KiB", 0, "", 1.1},
         {"pagedown_x1000/1GiB", "pagedown_x1000/64MiB", 0, "", 1.1},
+        {"pagedown_x1000/1GiB", "fill_1080p", 0, "", 1.5, false, 1000},
         {"open/1GiB", "read/1GiB", 0, "", 1.2},
         {"copy_64MiB", "hexdump_loop_64MiB", 0, "", 2.0},
         {"copy_64MiB", "memcpy_64MiB", 0, "", 0},

@@ -31,7 +31,8 @@ void CCorvaneBase::SelectFromAnchorTo(std::uint32_t address) {
 
 void CCorvaneBase::OnLButtonDown(UINT /*flags*/, CPoint point) {
     SetFocus();
-    if (data == nullptr) {
+    // An empty buffer has no byte to select either: its caret's "address" would be 0 - 1.
+    if (data == nullptr || dataLength == 0) {
         return;
     }
     history.EndTyping();  // also a click on the nibble the caret stands on
@@ -52,7 +53,7 @@ void CCorvaneBase::OnLButtonDown(UINT /*flags*/, CPoint point) {
 }
 
 void CCorvaneBase::OnMouseMove(UINT flags, CPoint point) {
-    if (data == nullptr || (flags & MK_LBUTTON) == 0 || selectionAnchor == NO_ADDRESS) {
+    if (data == nullptr || dataLength == 0 || (flags & MK_LBUTTON) == 0 || selectionAnchor == NO_ADDRESS) {
         return;
     }
     if (::PtInRect(&dragStartRect, point)) {
@@ -89,7 +90,7 @@ void CCorvaneBase::OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {
 
 void CCorvaneBase::OnLButtonDblClk(UINT /*flags*/, CPoint point) {
     SetFocus();
-    if (data == nullptr) {
+    if (data == nullptr || dataLength == 0) {
         return;
     }
     const std::uint32_t address = PlaceCaretAtPoint(point);

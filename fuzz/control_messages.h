@@ -2,12 +2,13 @@
 // guarded buffer -- keys with modifiers, characters, mouse presses, drags and double-clicks,
 // the wheel, scroll-bar codes with any position, autoscroll timer ticks, the presentation
 // and range setters with any arguments, resizes, font changes, copy and paste of any
-// clipboard block, undo and redo. After every step GuardedControl::Check holds, and at the
-// end undoing every change gives back the first bytes and redoing them all the last.
+// clipboard block, undo and redo, and paints in between and of the state at the end. After
+// every step GuardedControl::Check holds, and at the end undoing every change gives back the
+// first bytes and redoing them all the last.
+#pragma once
+
 #include <cstring>
 #include <vector>
-
-#pragma once
 
 #include "fuzz/guarded_control.h"
 #include "platform/afx/ids.h"
@@ -63,7 +64,7 @@ inline void ControlStep(GuardedControl& g, Input& in) {
         const unsigned ticks = in.Below(40);
         for (unsigned i = 0; i < ticks; ++i) {
             g.host.AdvanceTime(CCorvaneBase::AUTOSCROLL_PERIOD_MS);
-            win::PumpPending();
+            DeliverAllButPaints();
         }
         ::SendMessageA(w, WM_TIMER, in.Bit() ? CCorvaneBase::AUTOSCROLL_TIMER_ID : in.U16(), 0);
         break;
@@ -85,7 +86,7 @@ inline void ControlStep(GuardedControl& g, Input& in) {
         }
         break;
     case 18: c.MoveCaretBy(static_cast<std::int32_t>(in.U32()), in.Bit()); break;
-    case 19: ::MoveWindow(w, 0, 0, static_cast<int>(in.Below(700)), static_cast<int>(in.Below(500)), in.Bit()); break;
+    case 19: ::MoveWindow(w, 0, 0, static_cast<int>(in.Below(2 * g.WIDTH + 40)), static_cast<int>(in.Below(2 * g.HEIGHT + 40)), in.Bit()); break;
     case 20: {
         static constexpr int FONTS[] = {ANSI_FIXED_FONT, SYSTEM_FIXED_FONT, OEM_FIXED_FONT, DEFAULT_GUI_FONT};
         ::SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(FONTS[in.Below(4)])), in.Bit());
@@ -101,17 +102,20 @@ inline void ControlStep(GuardedControl& g, Input& in) {
         ::UpdateWindow(w);
         break;
     }
-    win::PumpPending();
+    DeliverAllButPaints();
 }
 
 inline int ControlMessages(const std::uint8_t* bytes, std::size_t size) {
     Input in(bytes, size);
     const std::uint32_t length = in.Below(600);
-    GuardedControl g(length, in.Below(4) != 0);
+    GuardedControl g(Shared(), length, in.Below(4) != 0);
     for (int step = 0; step < 300 && !in.Empty(); ++step) {
         ControlStep(g, in);
         g.Check();
     }
+    // The state the steps left, painted.
+    win::PumpPending();
+    g.Check();
     CCorvaneBase& c = g.Control();
     c.SetReadOnlyMode(false, false);
     while (c.Redo()) g.Check();  // the newest state the history holds

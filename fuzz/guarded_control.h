@@ -1,18 +1,21 @@
-// One hex control on a fresh desktop, bound in place to a buffer that sits between guard
-// bytes, with access to the state the fuzz targets check after every step.
+// One hex control in the surroundings of the tests (a desktop and a parent window,
+// tests/support/control_parent.h), bound in place to a buffer that sits between guard bytes,
+// with access to the state the fuzz targets check after every step.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "control/CorvaneBase.h"
-#include "platform/afx/module.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/shared_desktop.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/win/desktop.h"
 #include "platform/win/win.h"
+#include "tests/support/control_parent.h"
 
 namespace fuzz {
 
@@ -29,44 +32,47 @@ public:
     using CCorvaneBase::selectionEnd;
 };
 
-inline LRESULT FuzzParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return ::DefWindowProcA(hwnd, msg, wParam, lParam);
+// Delivers what is pending as the window system does (input and posted messages, then due
+// timers) but stops at the paints: a burst of input is handled before the next paint anyway,
+// and a paint per step would cost most of a target's time. Paint with win::PumpPending.
+inline void DeliverAllButPaints() {
+    MSG m{};
+    for (int n = 0; n < 100000 && ::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE) && m.message != WM_PAINT &&
+                    m.message != WM_QUIT;
+         ++n) {
+        ::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);
+        ::TranslateMessage(&m);
+        ::DispatchMessageA(&m);
+    }
 }
 
 class GuardedControl {
 public:
     static constexpr std::size_t GUARD = 64;
     static constexpr std::uint8_t GUARD_BYTE = 0xA5;
-    static constexpr int WIDTH = 400;
-    static constexpr int HEIGHT = 300;
+    static constexpr int WIDTH = CONTROL_WIDTH;
+    static constexpr int HEIGHT = CONTROL_HEIGHT;
 
-    GuardedControl(std::uint32_t length, bool multiLine)
-        : length(length), memory(length + 2 * GUARD, GUARD_BYTE), desktop(std::make_unique<win::Desktop>(host)) {
+    // A control made in `surroundings`, bound to `length` guarded bytes and focused, not yet
+    // painted.
+    GuardedControl(testsupport::ControlParent& surroundings, std::uint32_t length, bool multiLine)
+        : surroundings(surroundings), length(length), memory(length + 2 * GUARD, GUARD_BYTE) {
         for (std::uint32_t i = 0; i < length; ++i) Bytes()[i] = static_cast<std::uint8_t>(i * 13);
         original.assign(Bytes(), Bytes() + length);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = &FuzzParentProc;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = "CorvaneFuzzParent";
-        ::RegisterClassA(&wc);
-        parent = ::CreateWindowExA(0, "CorvaneFuzzParent", "fuzz", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
-                                   nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
         control = std::make_unique<InspectedControl>();
-        const RECT rect = {0, 0, WIDTH, HEIGHT};
         const DWORD style = WS_CHILD | WS_VISIBLE | (multiLine ? ES_MULTILINE : 0);
-        FUZZ_CHECK(control->CreateChildWindow(nullptr, style, rect, CWnd::FromHandle(parent), 256));
+        FUZZ_CHECK(surroundings.Create(*control, style, WIDTH, HEIGHT, 256));
         control->SetDataPointer(Bytes(), length, true);
-        host.FocusSurface(Surface(), true);
+        surroundings.host.FocusSurface(surroundings.Surface(), true);
         ::SetFocus(control->GetSafeHwnd());
-        win::PumpPending();
+        DeliverAllButPaints();
         Check();
     }
-
+    // The control goes, and its surroundings are settled for the next one: what it left
+    // there is released before the input that made it ends.
     ~GuardedControl() {
         control.reset();
-        if (::IsWindow(parent)) ::DestroyWindow(parent);
-        AfxDeleteTempMaps();
-        desktop.reset();
+        Settle(surroundings);
     }
 
     GuardedControl(const GuardedControl&) = delete;
@@ -75,18 +81,19 @@ public:
     std::uint8_t* Bytes() { return memory.data() + GUARD; }
     InspectedControl& Control() { return *control; }
     HWND Hwnd() const { return control->GetSafeHwnd(); }
-    HWND Parent() const { return parent; }
-    host::SurfaceId Surface() const { return win::SurfaceOf(parent); }
+    HWND Parent() const { return surroundings.Hwnd(); }
+    host::SurfaceId Surface() const { return surroundings.Surface(); }
 
     // The control's promises after any step: no byte outside the bound buffer touched, the
     // binding and its length unchanged, every set range end inside the data. (The range
     // setters keep their ends in the order given and may set one end alone, so neither
     // order nor pairing is checked.)
     void Check() {
-        for (std::size_t i = 0; i < GUARD; ++i) {
-            FUZZ_CHECK(memory[i] == GUARD_BYTE);
-            FUZZ_CHECK(memory[GUARD + length + i] == GUARD_BYTE);
-        }
+        const auto intact = [](const std::uint8_t* guard) {
+            return std::all_of(guard, guard + GUARD, [](std::uint8_t b) { return b == GUARD_BYTE; });
+        };
+        FUZZ_CHECK(intact(memory.data()));
+        FUZZ_CHECK(intact(memory.data() + GUARD + length));
         FUZZ_CHECK(control->dataLength == length);
         FUZZ_CHECK(control->data == (length == 0 ? control->data : Bytes()));
         for (const std::uint32_t end : {control->selectionBegin, control->selectionEnd,
@@ -101,14 +108,16 @@ public:
         return std::memcmp(memory.data() + GUARD + from, original.data() + from, to - from) == 0;
     }
 
-    host::HeadlessHost host;
+private:
+    testsupport::ControlParent& surroundings;
+
+public:
+    host::HeadlessHost& host = surroundings.host;
     const std::uint32_t length;
 
 private:
     std::vector<std::uint8_t> memory;
     std::vector<std::uint8_t> original;
-    std::unique_ptr<win::Desktop> desktop;
-    HWND parent = nullptr;
     std::unique_ptr<InspectedControl> control;
 };
 

@@ -14,7 +14,7 @@ namespace fuzz {
 inline int PasteBlock(const std::uint8_t* bytes, std::size_t size) {
     Input in(bytes, size);
     const std::uint32_t length = in.Below(300);
-    GuardedControl g(length, in.Bit());
+    GuardedControl g(Shared(), length, in.Bit());
     InspectedControl& c = g.Control();
     const std::uint32_t position = length > 0 ? in.Below(length) : 0;
     if (in.Bit()) {

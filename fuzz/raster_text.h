@@ -1,11 +1,11 @@
 // Fuzz target: the raster and text output (FillRect, Polygon, Polyline, TextOutA, DrawTextA
 // with any format flags) with random rectangles, clip rectangles, points and strings, on a
-// small memory bitmap. Nothing may be drawn outside the clip rectangle.
+// small memory bitmap on the run's shared desktop. Nothing may be drawn outside the clip
+// rectangle.
 #pragma once
 
-#include <memory>
-
 #include "fuzz/fuzz_input.h"
+#include "fuzz/shared_desktop.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/win/desktop.h"
 #include "platform/win/gdi.h"
@@ -17,8 +17,7 @@ inline int RasterText(const std::uint8_t* bytes, std::size_t size) {
     constexpr int H = 48;
     constexpr COLORREF PAPER = 0x123456;
     Input in(bytes, size);
-    host::HeadlessHost screen;
-    auto desktop = std::make_unique<win::Desktop>(screen);
+    Shared();
     HDC dc = ::CreateCompatibleDC(nullptr);
     HBITMAP bitmap = ::CreateCompatibleBitmap(dc, W, H);
     HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
@@ -103,7 +102,6 @@ inline int RasterText(const std::uint8_t* bytes, std::size_t size) {
     ::DeleteObject(region);
     ::DeleteObject(bitmap);
     ::DeleteDC(dc);
-    desktop.reset();
     return 0;
 }
 

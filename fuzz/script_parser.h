@@ -1,21 +1,21 @@
 // Fuzz target: the headless script parser on any text, and the scripts it accepts played
-// into a bare window (commands that write files or answer file dialogs are left out, long
-// waits, long drags and huge windows are cut). A parsed script numbers its lines in order
-// and every line has a command.
+// into a bare window on the run's shared desktop (commands that write files or answer file
+// dialogs are left out, long waits, long drags and huge windows are cut). A parsed script
+// numbers its lines in order and every line has a command.
 #pragma once
 
 #include <cstdlib>
-#include <memory>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/shared_desktop.h"
 #include "platform/host/headless/headless_host.h"
-#include "platform/host/headless/script.h"
+#include "platform/automation/script.h"
 #include "platform/win/desktop.h"
 #include "platform/win/win.h"
 
 namespace fuzz {
 
-inline bool SafeToPlay(const host::ScriptLine& line) {
+inline bool SafeToPlay(const automation::ScriptLine& line) {
     const std::string& command = line.words.front();
     if (command == "snapshot" || command == "saveclipboard" || command == "file") return false;
     if (command == "wait" && (line.words.size() < 2 || std::strtoull(line.words[1].c_str(), nullptr, 10) > 200)) {
@@ -35,30 +35,28 @@ inline bool SafeToPlay(const host::ScriptLine& line) {
 inline int ScriptParser(const std::uint8_t* bytes, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(bytes), size);
     std::string error;
-    std::optional<host::Script> script = host::ParseScript(text, error);
+    std::optional<automation::Script> script = automation::ParseScript(text, error);
     if (!script) {
         FUZZ_CHECK(!error.empty());
         return 0;
     }
     int previous = 0;
-    host::Script playable;
-    for (const host::ScriptLine& line : script->lines) {
+    automation::Script playable;
+    for (const automation::ScriptLine& line : script->lines) {
         FUZZ_CHECK(line.number > previous);
         previous = line.number;
         FUZZ_CHECK(!line.words.empty());
         if (SafeToPlay(line)) playable.lines.push_back(line);
     }
-    host::HeadlessHost screen;
-    auto desktop = std::make_unique<win::Desktop>(screen);
-    HWND w = ::CreateWindowExA(0, "EDIT", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr,
-                               nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    testsupport::ControlParent& shared = Shared();
+    ::CreateWindowExA(0, "EDIT", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr,
+                      ::GetModuleHandleA(nullptr), nullptr);
     win::PumpPending();
-    host::ScriptRunner runner(screen, std::move(playable));
+    automation::ScriptRunner runner(shared.host, std::move(playable));
     for (int step = 0; step < 500 && runner.Step(); ++step) {
         win::PumpPending();
     }
-    if (::IsWindow(w)) ::DestroyWindow(w);
-    desktop.reset();
+    Settle(shared);
     return 0;
 }
 

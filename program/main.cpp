@@ -21,9 +21,9 @@
 #include "platform/afx/app.h"
 #include "platform/afx/prompt.h"
 #include "platform/host/headless/headless_host.h"
-#include "platform/host/headless/script.h"
-#include "platform/host/headless/selfcheck.h"
-#include "platform/host/headless/snapshot.h"
+#include "platform/automation/script.h"
+#include "platform/automation/selfcheck.h"
+#include "platform/automation/snapshot.h"
 #include "platform/win/desktop.h"
 #include "platform/win/win.h"
 #include "resources/resources.h"
@@ -137,16 +137,16 @@ int RunHeadless(Options& o) {
     host::HeadlessHost host;
     win::Desktop desktop(host);
     if (o.selfCheck) {
-        return host::RunSelfCheck(host, o.snapshot);
+        return automation::RunSelfCheck(host, o.snapshot);
     }
-    std::unique_ptr<host::ScriptRunner> runner;
+    std::unique_ptr<automation::ScriptRunner> runner;
     if (!o.script.empty() || o.width != 0) {
         std::string error;
-        std::optional<host::Script> script = host::Script{};
+        std::optional<automation::Script> script = automation::Script{};
         if (o.script == "-") {
-            script = host::ReadScript(STDIN_FILENO, "standard input", error);
+            script = automation::ReadScript(STDIN_FILENO, "standard input", error);
         } else if (!o.script.empty()) {
-            script = host::LoadScript(o.script, error);
+            script = automation::LoadScript(o.script, error);
         }
         if (!script) {
             std::fprintf(stderr, "corvanectrl: %s\n", error.c_str());
@@ -154,11 +154,11 @@ int RunHeadless(Options& o) {
         }
         if (o.width != 0) {
             // The window size is the first step: the main window exists by then.
-            host::ScriptLine resize;
+            automation::ScriptLine resize;
             resize.words = {"resize", std::to_string(o.width), std::to_string(o.height)};
             script->lines.insert(script->lines.begin(), resize);
         }
-        runner = std::make_unique<host::ScriptRunner>(host, std::move(*script));
+        runner = std::make_unique<automation::ScriptRunner>(host, std::move(*script));
     }
     // Once the script has run out nobody is left to answer: the program ends without any
     // further prompt (unsaved edits are not kept, as the script did not save them).

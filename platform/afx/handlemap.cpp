@@ -6,7 +6,7 @@
 #include "platform/afx/oleclip.h"
 #include "platform/afx/wnd.h"
 #include "platform/win/desktop.h"
-#include "platform/win/internal/extension.h"
+#include "platform/win/desktop_data.h"
 
 namespace afx::internal {
 
@@ -25,7 +25,7 @@ FrameworkState* State() {
     if (win::CurrentDesktop() == nullptr) {
         return nullptr;
     }
-    return &win::internal::ModuleState<FrameworkState>();
+    return &win::DesktopData<FrameworkState>();
 }
 
 }  // namespace afx::internal

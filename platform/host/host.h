@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/pixel_view.h"
 #include "platform/host/memory/shared_bytes.h"
 
 namespace host {
@@ -17,12 +18,7 @@ using SurfaceId = std::uint64_t;
 constexpr SurfaceId NO_SURFACE = 0;
 
 // Pixels are 0x00RRGGBB in native byte order (cairo's RGB24 layout), rows `stride` pixels apart.
-struct PixelView {
-    const std::uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int stride = 0;
-};
+using PixelView = gfx::PixelView;
 
 struct Rect {
     int left = 0;

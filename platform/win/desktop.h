@@ -53,6 +53,11 @@ void PumpPending();
 // The host surface of a top-level window (NO_SURFACE for a child or a non-window).
 host::SurfaceId SurfaceOf(HWND topLevel);
 
+// The pixels of a top-level window (frame included) as the window system last drew them, on
+// any host; nothing for a child or a non-window. Valid until the window is resized or
+// destroyed. Call after painting has happened (PumpPending).
+std::optional<host::PixelView> PixelsOf(HWND topLevel);
+
 // The top-level window shown on a surface, or null.
 HWND WindowOfSurface(host::SurfaceId surface);
 

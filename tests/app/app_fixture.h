@@ -1,6 +1,6 @@
-// Runs the whole application in-process on a headless host: a fresh desktop, the program's
-// resources, and a CCorvaneCtrlApp started with a command line, so tests can drive the
-// main frame's commands and the control, and look at the document and the pixels.
+// Runs the whole application in-process on a headless host (tests/support/app_rig.h), its
+// profile in a folder of the test's own, so tests can drive the main frame's commands and the
+// control, and look at the document and the pixels.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/win/desktop.h"
 #include "platform/win/win.h"
-#include "resources/resources.h"
+#include "tests/support/app_rig.h"
 
 namespace apptest {
 
@@ -36,52 +36,29 @@ inline void WriteFile(const std::filesystem::path& path, const std::vector<std::
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A folder of the test's own, made empty before the test and removed after it.
+struct TestFolder {
+    std::filesystem::path path;
+    TestFolder() {
+        path = std::filesystem::temp_directory_path() /
+               ("corvane-app-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path / "config");
+    }
+    ~TestFolder() { std::filesystem::remove_all(path); }
+};
+
 class AppTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("corvane-app-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "config");
-        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        desktop = std::make_unique<win::Desktop>(host);
-        resources::Register();
-    }
-
-    void TearDown() override {
-        if (app && app->m_pMainWnd != nullptr && ::IsWindow(app->m_pMainWnd->m_hWnd)) {
-            app->m_pMainWnd->DestroyWindow();
-        }
-        app.reset();
-        desktop.reset();
-        std::filesystem::remove_all(dir);
-    }
-
     // Starts the program as `corvanectrl args...`; the result of InitInstance.
-    bool Start(std::vector<std::string> args = {}) {
-        arguments = {"corvanectrl"};
-        arguments.insert(arguments.end(), args.begin(), args.end());
-        argv.clear();
-        for (std::string& a : arguments) argv.push_back(a.data());
-        app = std::make_unique<CCorvaneCtrlApp>();
-        app->SetCommandLine(static_cast<int>(argv.size()), argv.data());
-        const bool started = app->InitInstance() != FALSE;
-        win::PumpPending();
-        return started;
-    }
+    bool Start(std::vector<std::string> args = {}) { return rig.Start(args); }
 
-    CMainFrame* Frame() const { return AfxDynamicDownCast<CMainFrame>(app->m_pMainWnd); }
-    CCorvaneCtrlView* View() const {
-        return AfxDynamicDownCast<CCorvaneCtrlView>(Frame()->GetActiveView());
-    }
-    CCorvaneCtrlDoc* Doc() const { return View()->GetDocument(); }
-    HWND Control() const { return View()->hexControl.m_hWnd; }
-
-    void Command(UINT id) {
-        ::SendMessageA(Frame()->m_hWnd, WM_COMMAND, id, 0);
-        win::PumpPending();
-    }
+    CMainFrame* Frame() const { return rig.Frame(); }
+    CCorvaneCtrlView* View() const { return rig.View(); }
+    CCorvaneCtrlDoc* Doc() const { return rig.Doc(); }
+    HWND Control() const { return rig.Control(); }
+    void Command(UINT id) { rig.Command(id); }
 
     // Gives the control the keyboard focus and types text into it as the user would.
     void TypeIntoControl(const std::string& text) {
@@ -138,12 +115,12 @@ protected:
         return r;
     }
 
-    host::HeadlessHost host;
-    std::unique_ptr<win::Desktop> desktop;
-    std::unique_ptr<CCorvaneCtrlApp> app;
-    std::filesystem::path dir;
-    std::vector<std::string> arguments;
-    std::vector<char*> argv;
+    TestFolder folder;
+    const std::filesystem::path& dir = folder.path;
+    testsupport::AppRig rig{dir / "config"};
+    host::HeadlessHost& host = rig.host;
+    std::unique_ptr<win::Desktop>& desktop = rig.desktop;
+    std::unique_ptr<CCorvaneCtrlApp>& app = rig.app;
 };
 
 }  // namespace apptest

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/headless/snapshot.h"
+#include "platform/automation/snapshot.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -98,7 +98,7 @@ protected:
 };
 
 // Runs of one colour on a snapshot row.
-int CountOnRow(const host::Image& image, int y, std::uint32_t colour) {
+int CountOnRow(const automation::Image& image, int y, std::uint32_t colour) {
     int n = 0;
     for (int x = 0; x < image.width; ++x) n += image.At(x, y) == colour ? 1 : 0;
     return n;
@@ -109,7 +109,7 @@ TEST_F(ProgramTest, StartsWithTheBuiltInTextAFourDigitAddressColumnAndTheCharact
     ASSERT_EQ(o.status, 0) << o.errors;
     EXPECT_EQ(Bytes(dir / "saved.bin"), BuiltIn());  // untitled: Ctrl+S asks for a name
 
-    const auto image = host::ReadPng((dir / "start.png").string());
+    const auto image = automation::ReadPng((dir / "start.png").string());
     ASSERT_TRUE(image);
     const int y = image->height / 2;  // below the three rows of text
     EXPECT_EQ(CountOnRow(*image, y, ADDRESS_BACK), 4 * GLYPH_WIDTH);
@@ -122,8 +122,8 @@ TEST_F(ProgramTest, ViewMenuByKeyboardChangesTheAddressColumn) {
         "key alt+v DOWN DOWN DOWN RIGHT RETURN\nwait 50\nsnapshot one.png\n"
         "key alt+v DOWN RETURN\nwait 50\nsnapshot none.png\n");
     ASSERT_EQ(o.status, 0) << o.errors;
-    const auto one = host::ReadPng((dir / "one.png").string());
-    const auto none = host::ReadPng((dir / "none.png").string());
+    const auto one = automation::ReadPng((dir / "one.png").string());
+    const auto none = automation::ReadPng((dir / "none.png").string());
     ASSERT_TRUE(one && none);
     EXPECT_EQ(CountOnRow(*one, one->height / 2, ADDRESS_BACK), 2 * GLYPH_WIDTH);
     EXPECT_EQ(CountOnRow(*none, none->height / 2, ADDRESS_BACK), 0);
@@ -302,7 +302,7 @@ TEST_F(ProgramTest, AddressLengthCommandsSetTheColumnWidth) {
     const Outcome o = Run(script);
     ASSERT_EQ(o.status, 0) << o.errors;
     for (const Case& c : cases) {
-        const auto image = host::ReadPng((dir / ("a" + std::to_string(c.digits) + ".png")).string());
+        const auto image = automation::ReadPng((dir / ("a" + std::to_string(c.digits) + ".png")).string());
         ASSERT_TRUE(image) << c.command;
         EXPECT_EQ(CountOnRow(*image, image->height / 2, ADDRESS_BACK), c.digits * GLYPH_WIDTH)
             << c.command;
@@ -317,11 +317,11 @@ TEST_F(ProgramTest, HighlightCommandHighlightsTheTypedRangeAndCancelKeepsIt) {
         "command 32786\nkey TAB TAB\ntype 4294967295\nkey ESCAPE\nwait 20\nsnapshot kept.png\n"
         "command 32786\nkey TAB TAB\ntype 4294967295\nkey RETURN\nwait 20\nsnapshot off.png\n");
     ASSERT_EQ(o.status, 0) << o.errors;
-    const auto on = host::ReadPng((dir / "on.png").string());
-    const auto kept = host::ReadPng((dir / "kept.png").string());
-    const auto off = host::ReadPng((dir / "off.png").string());
+    const auto on = automation::ReadPng((dir / "on.png").string());
+    const auto kept = automation::ReadPng((dir / "kept.png").string());
+    const auto off = automation::ReadPng((dir / "off.png").string());
     ASSERT_TRUE(on && kept && off);
-    const auto fillPixels = [&](const host::Image& image) {
+    const auto fillPixels = [&](const automation::Image& image) {
         int n = 0;
         for (int y = 0; y < image.height; ++y) n += CountOnRow(image, y, FILL);
         return n;
@@ -357,7 +357,7 @@ TEST_F(ProgramTest, SizeOptionSetsTheSnapshotSize) {
     const std::string command = "cd '" + dir.string() + "' && XDG_CONFIG_HOME=config '" + binary +
                                 "' --headless --size 500x300 --script size.txt";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const auto image = host::ReadPng((dir / "sized.png").string());
+    const auto image = automation::ReadPng((dir / "sized.png").string());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 500);
     EXPECT_EQ(image->height, 300);
@@ -441,7 +441,7 @@ TEST_F(ProgramTest, UndoingBackToTheSavedBytesLeavesNothingToSave) {
 }
 
 // The widest stretch of the address column's colour on any pixel row of the text.
-int AddressColumnWidth(const host::Image& image) {
+int AddressColumnWidth(const automation::Image& image) {
     int widest = 0;
     for (int y = 0; y < image.height; ++y) {
         int left = -1, right = -1;
@@ -463,8 +463,8 @@ TEST_F(ProgramTest, AddressesAreAsWideAsTheFileNeeds) {
         "key ctrl+END\nwait 20\nsnapshot large.png\n",
         {"small.bin"});
     ASSERT_EQ(o.status, 0) << o.errors;
-    const auto small = host::ReadPng((dir / "small.png").string());
-    const auto large = host::ReadPng((dir / "large.png").string());
+    const auto small = automation::ReadPng((dir / "small.png").string());
+    const auto large = automation::ReadPng((dir / "large.png").string());
     ASSERT_TRUE(small && large);
     EXPECT_EQ(AddressColumnWidth(*small), 4 * GLYPH_WIDTH);
     EXPECT_EQ(AddressColumnWidth(*large), 5 * GLYPH_WIDTH);
@@ -631,8 +631,8 @@ TEST_F(ProgramTest, AResizeWithoutPixelsForItKeepsTheWindowAndTheEdits) {
                               "resize 1000000 1\nwait 50\nkey ctrl+s\nwait 20\n",
                           {"data.bin"});
     ASSERT_EQ(o.status, 0) << o.errors;
-    const auto before = host::ReadPng((dir / "before.png").string());
-    const auto after = host::ReadPng((dir / "after.png").string());
+    const auto before = automation::ReadPng((dir / "before.png").string());
+    const auto after = automation::ReadPng((dir / "after.png").string());
     ASSERT_TRUE(before && after);
     EXPECT_EQ(after->width, before->width);
     EXPECT_EQ(after->height, before->height);

@@ -2,57 +2,9 @@
 
 #include <numeric>
 
-#include "platform/afx/module.h"
 #include "platform/afx/wnd.h"
 
 namespace controltest {
-
-namespace {
-
-constexpr const char* PARENT_CLASS = "CorvaneControlTestParent";
-
-LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_COMMAND) {
-        auto* fixture = reinterpret_cast<ControlTest*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-        if (fixture != nullptr) {
-            fixture->RecordCommand(wParam, lParam);
-        }
-        return 0;
-    }
-    return ::DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-}  // namespace
-
-ControlTest::ControlTest() : desktop(std::make_unique<win::Desktop>(host)) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &ParentProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = PARENT_CLASS;
-    ::RegisterClassA(&wc);
-    // A popup has no frame: its client origin is the surface origin.
-    parent = ::CreateWindowExA(0, PARENT_CLASS, "parent", WS_POPUP | WS_VISIBLE, 0, 0,
-                               PARENT_WIDTH, PARENT_HEIGHT, nullptr, nullptr,
-                               ::GetModuleHandleA(nullptr), nullptr);
-    ::SetWindowLongPtrA(parent, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-}
-
-ControlTest::~ControlTest() {
-    control.reset();
-    if (parent != nullptr && ::IsWindow(parent)) {
-        ::DestroyWindow(parent);
-    }
-    AfxDeleteTempMaps();
-    desktop.reset();
-}
-
-void ControlTest::RecordCommand(WPARAM wParam, LPARAM lParam) {
-    const Notification n{wParam, lParam};
-    notifications.push_back(n);
-    if (onNotify) {
-        onNotify(n);
-    }
-}
 
 void ControlTest::CreateControl(DWORD style, int width, int height) {
     NewControl();
@@ -62,9 +14,7 @@ void ControlTest::CreateControl(DWORD style, int width, int height) {
 void ControlTest::NewControl() { control = std::make_unique<CCorvaneBaseProbe>(); }
 
 void ControlTest::CreateWindowFor(DWORD style, int width, int height) {
-    const RECT rect = {0, 0, width, height};
-    ASSERT_TRUE(control->CreateChildWindow(nullptr, style, rect, CWnd::FromHandle(parent),
-                                           CONTROL_ID));
+    ASSERT_TRUE(surroundings.Create(*control, style, width, height, CONTROL_ID));
     Pump();
 }
 
@@ -97,7 +47,7 @@ void ControlTest::Pump() {
 }
 
 void ControlTest::FocusControl() {
-    host.FocusSurface(win::SurfaceOf(parent), true);
+    host.FocusSurface(surroundings.Surface(), true);
     ::SetFocus(ControlHwnd());
     Pump();
 }

@@ -1,6 +1,7 @@
 // Test access to the hex control: a derived class that re-exports its protected state, and a
-// fixture that gives each test a fresh desktop over a headless host, a parent window that
-// records the notifications it receives, and one control inside it.
+// fixture that gives each test the control's surroundings (tests/support/control_parent.h:
+// a fresh desktop, a parent window that records the notifications it receives) and one
+// control inside them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/win/desktop.h"
 #include "platform/win/win.h"
+#include "tests/support/control_parent.h"
 
 class CCorvaneBaseProbe : public CCorvaneBase {
 public:
@@ -108,11 +110,7 @@ public:
 
 namespace controltest {
 
-// A WM_COMMAND the parent received.
-struct Notification {
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-};
+using testsupport::Notification;
 
 class ControlTest : public ::testing::Test {
 public:
@@ -122,13 +120,7 @@ public:
     static constexpr DWORD MULTI_LINE = WS_CHILD | WS_VISIBLE | ES_MULTILINE;
     static constexpr DWORD SINGLE_LINE = WS_CHILD | WS_VISIBLE;
 
-    void RecordCommand(WPARAM wParam, LPARAM lParam);
-
 protected:
-
-    ControlTest();
-    ~ControlTest() override;
-
     // Creates the control at (0, 0) of the parent's client area; the parent's client origin
     // is the surface origin, so surface, parent-client and control-client points coincide.
     void CreateControl(DWORD style = MULTI_LINE, int width = 400, int height = 300);
@@ -167,13 +159,17 @@ protected:
     COLORREF PixelAt(int x, int y);
     void Repaint();
 
-    host::HeadlessHost host;
-    std::unique_ptr<win::Desktop> desktop;
-    HWND parent = nullptr;
+    ControlTest() { surroundings.record = true; }
+
+    testsupport::ControlParent surroundings{PARENT_WIDTH, PARENT_HEIGHT};
+    host::HeadlessHost& host = surroundings.host;
+    win::Desktop* const desktop = &surroundings.Desktop();
+    const HWND parent = surroundings.Hwnd();
+    // Made by the test, gone before its surroundings.
     std::unique_ptr<CCorvaneBaseProbe> control;
-    std::vector<Notification> notifications;
-    // Runs inside the parent's WM_COMMAND handler, before it returns to the control.
-    std::function<void(const Notification&)> onNotify;
+    // The parent's WM_COMMAND notifications, and what runs inside its handler for each.
+    std::vector<Notification>& notifications = surroundings.notifications;
+    std::function<void(const Notification&)>& onNotify = surroundings.onNotify;
 };
 
 }  // namespace controltest

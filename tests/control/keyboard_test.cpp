@@ -344,7 +344,7 @@ TEST_F(ShortControlTest, EndNearTheTopOfTheAddressRangeDoesNotWrap) {
 class TabTest : public ControlTest {
 protected:
     HWND MakeTabStop(int x) {
-        return ::CreateWindowExA(0, "CorvaneControlTestParent", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+        return ::CreateWindowExA(0, testsupport::ControlParent::CLASS_NAME, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                                  x, 350, 20, 20, parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     }
 };

@@ -125,16 +125,32 @@ TEST_F(MouseTest, PressBeyondTheLastByteTakesTheLastByte) {
     EXPECT_FALSE(control->caretOnHighNibble);
 }
 
-TEST_F(MouseTest, NoDataOnlyTakesTheFocus) {
-    control->SetDataPointer(nullptr, 0, true);
-    Pump();
-    ::SetFocus(parent);
-    MouseDown(50, 50);
-    EXPECT_EQ(::GetFocus(), ControlHwnd());
-    EXPECT_EQ(::GetCapture(), nullptr);
-    EXPECT_EQ(control->selectionAnchor, NO);
-    MouseMove(200, 200);
-    EXPECT_FALSE(control->HasSelection());
+// Nothing bound, or an empty buffer bound: there is no byte to select, so a press, a drag or
+// a double-click only takes the focus. A drag after Shift with a key (whose key-down fixes
+// the anchor at the caret's address 0 even so) selects nothing either.
+TEST_F(MouseTest, NoBytesOnlyTakeTheFocus) {
+    std::uint8_t none = 0;
+    for (std::uint8_t* bytes : {static_cast<std::uint8_t*>(nullptr), &none}) {
+        SCOPED_TRACE(bytes == nullptr ? "nothing bound" : "an empty buffer");
+        control->SetDataPointer(bytes, 0, true);
+        Pump();
+        ::SetFocus(parent);
+        host.AdvanceTime(5000);  // no double-click with an earlier press
+        MouseDown(50, 50);
+        EXPECT_EQ(::GetFocus(), ControlHwnd());
+        EXPECT_EQ(::GetCapture(), nullptr);
+        EXPECT_EQ(control->selectionAnchor, NO);
+        host::KeyModifiers shift;
+        shift.shift = true;
+        Key(VK_RIGHT, shift);
+        MouseMove(200, 200);
+        MouseUp(200, 200);
+        EXPECT_EQ(control->selectionBegin, NO);
+        EXPECT_EQ(control->selectionEnd, NO);
+        ::SendMessageA(ControlHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(60, 20));
+        EXPECT_EQ(control->selectionBegin, NO);
+        EXPECT_EQ(control->selectionEnd, NO);
+    }
 }
 
 struct SpeedCase {

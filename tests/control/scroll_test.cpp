@@ -107,6 +107,30 @@ TEST_F(ScrollTest, TopRowIsClampedAndMovesTheBar) {
     EXPECT_TRUE(TakeRepaint());
 }
 
+// The largest top row is a top row; the one past it is not, from an absolute or a relative
+// move.
+TEST_F(ScrollTest, TopRowStopsExactlyAtTheLargestTopRow) {
+    Example2();
+    struct Case {
+        std::uint32_t from;
+        std::uint32_t asked;  // SetTopRow's argument
+        std::uint32_t top;
+    };
+    for (const Case& c : {Case{0, 48, 48}, Case{0, 49, 49}, Case{0, 50, 49}, Case{0, 51, 49}, Case{49, 50, 49},
+                          Case{10, 0xFFFFFFFFu, 49}}) {
+        StartAt(c.from, 0);
+        control->SetTopRow(c.asked, true);
+        EXPECT_EQ(control->topRow, c.top) << "from " << c.from << " to " << c.asked;
+        EXPECT_EQ(BarPos(SB_VERT), static_cast<int>(c.top)) << "from " << c.from << " to " << c.asked;
+        EXPECT_EQ(TakeRepaint(), c.top != c.from) << "from " << c.from << " to " << c.asked;
+    }
+    for (const std::int32_t rows : {1, 2}) {
+        StartAt(48, 0);
+        control->ScrollRows(rows, true);
+        EXPECT_EQ(control->topRow, 49u) << "48 moved by " << rows;
+    }
+}
+
 TEST_F(ScrollTest, SameTopRowRepaintsNothingButPlacesTheCaret) {
     Example2();
     FocusControl();

@@ -1,11 +1,9 @@
 // Real keyboard and mouse input, sent through the X server with xdotool, as host events.
-// The window system's constants come before GTK, whose TRUE and FALSE are macros.
-#include "platform/win/constants.h"
-
 #include <gtk/gtk.h>
 
 #include <algorithm>
 
+#include "platform/host/keys.h"
 #include "tests/gui/gui_support.h"
 
 namespace gui {

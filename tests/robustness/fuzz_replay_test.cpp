@@ -25,6 +25,7 @@ TEST_P(FuzzReplayTest, EveryCorpusInputKeepsTheTargetsPromises) {
         ++inputs;
     }
     EXPECT_GT(inputs, 0) << "no corpus for " << GetParam().name;
+    fuzz::ReleaseShared();
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplayTest, ::testing::ValuesIn(fuzz::TARGETS),

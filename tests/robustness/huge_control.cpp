@@ -2,23 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/afx/module.h"
-
 namespace robustness {
-
-namespace {
-
-LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return ::DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-}  // namespace
 
 HugeControlTest::~HugeControlTest() {
     control.reset();
-    if (parent != nullptr && ::IsWindow(parent)) ::DestroyWindow(parent);
-    AfxDeleteTempMaps();
-    desktop.reset();
     if (bytes != nullptr) ::munmap(bytes, mapped);
 }
 
@@ -35,23 +22,15 @@ bool HugeControlTest::Bind(std::uint32_t n, DWORD style, int width, int height) 
     // The last bytes hold their distance from the end, so that their digits can be told apart.
     for (std::uint32_t i = 1; i <= std::min<std::uint32_t>(n, 4096); ++i) bytes[n - i] = static_cast<std::uint8_t>(i);
 
-    desktop = std::make_unique<win::Desktop>(host);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &ParentProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "CorvaneHugeParent";
-    ::RegisterClassA(&wc);
-    parent = ::CreateWindowExA(0, "CorvaneHugeParent", "huge", WS_POPUP | WS_VISIBLE, 0, 0, width + 20,
-                               height + 20, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ::MoveWindow(parent, 0, 0, width + 20, height + 20, TRUE);
     control = std::make_unique<HugeProbe>();
     control->ShowAddressColumn(true, false);
     control->ShowAsciiColumn(true, false);
     control->SetAddressDigits(8, false);
     control->SetRowWidth(16, false, false);
-    const RECT rect = {0, 0, width, height};
-    EXPECT_TRUE(control->CreateChildWindow(nullptr, style, rect, CWnd::FromHandle(parent), 256));
+    EXPECT_TRUE(surroundings.Create(*control, style, width, height, 256));
     control->SetDataPointer(bytes, n, true);
-    host.FocusSurface(win::SurfaceOf(parent), true);
+    host.FocusSurface(surroundings.Surface(), true);
     ::SetFocus(control->GetSafeHwnd());
     Pump();
     return true;

@@ -15,6 +15,7 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/win/desktop.h"
 #include "platform/win/win.h"
+#include "tests/support/control_parent.h"
 
 namespace robustness {
 
@@ -61,10 +62,10 @@ protected:
     std::uint8_t* bytes = nullptr;
     std::uint64_t mapped = 0;
     std::uint32_t length = 0;
-    host::HeadlessHost host{host::Rect{0, 0, 1280, 1024}};
-    std::unique_ptr<win::Desktop> desktop;
-    HWND parent = nullptr;
-    std::unique_ptr<HugeProbe> control;
+    testsupport::ControlParent surroundings{660, 420, host::Rect{0, 0, 1280, 1024}};
+    host::HeadlessHost& host = surroundings.host;
+    const HWND parent = surroundings.Hwnd();
+    std::unique_ptr<HugeProbe> control;  // gone before its surroundings
 };
 
 }  // namespace robustness

@@ -36,7 +36,8 @@ TEST(SoakTest, AMillionRandomMessagesLeaveTheBufferAndTheHeapAsTheyWere) {
     constexpr int MESSAGES = 1'000'000;
 #endif
     constexpr int PAINT_EVERY = 4000;
-    fuzz::GuardedControl g(4000, true);
+    testsupport::ControlParent surroundings(800, 600);
+    fuzz::GuardedControl g(surroundings, 4000, true);
     CCorvaneBase& c = g.Control();
     c.SetUndoLimit(64 * 1024);
     const HWND w = g.Hwnd();

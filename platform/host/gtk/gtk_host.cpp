@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/host/memory/pixel_rows.h"
+#include "platform/gfx/pixel_rows.h"
 #include "platform/host/gtk/gtk_host_impl.h"
 
 namespace host {
@@ -366,7 +366,7 @@ void GtkHost::Present(SurfaceId surface, const PixelView& view, const Rect& dirt
     const int scale = s->scale;
     // The window system's pixels are 0x00RRGGBB, as the image's format keeps them.
     if (scale == 1) {
-        host::CopyPixelRows(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(top) * stride) + left,
+        gfx::CopyPixelRows(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(top) * stride) + left,
                             static_cast<std::size_t>(stride) / sizeof(std::uint32_t),
                             view.pixels + static_cast<std::ptrdiff_t>(top) * view.stride + left,
                             static_cast<std::size_t>(view.stride), static_cast<std::size_t>(right - left),

@@ -1,9 +1,8 @@
 // Key symbols to virtual keys: a table for the keys that do not type, ranges for letters,
 // digits, keypad and F-keys, and the US-layout punctuation keys.
-// The window system's constants come before GLib, whose TRUE and FALSE are macros.
-#include "platform/win/constants.h"
-
 #include "platform/host/gtk/gtk_keys.h"
+
+#include "platform/host/keys.h"
 
 #include <utility>
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/host/memory/pixel_rows.h"
-#include "platform/win/constants.h"
+#include "platform/gfx/pixel_rows.h"
+#include "platform/host/keys.h"
 
 namespace host {
 
@@ -122,7 +122,7 @@ void HeadlessHost::Present(SurfaceId surface, const PixelView& view, const Rect&
     const int bottom = std::clamp(dirty.bottom, 0, r.height);
     if (left < right && top < bottom) {
         const auto stride = static_cast<std::size_t>(r.width);
-        host::CopyPixelRows(r.pixels.data() + static_cast<std::size_t>(top) * stride + left, stride,
+        gfx::CopyPixelRows(r.pixels.data() + static_cast<std::size_t>(top) * stride + left, stride,
                             view.pixels + static_cast<std::size_t>(top) * view.stride + left,
                             static_cast<std::size_t>(view.stride), static_cast<std::size_t>(right - left),
                             static_cast<std::size_t>(bottom - top));

@@ -1,6 +1,7 @@
 // The desktop object: current-desktop switching, handle lookup and module state.
 #include "platform/win/desktop.h"
 
+#include <random>
 #include <stdexcept>
 
 #include "platform/win/internal/extension.h"
@@ -14,6 +15,7 @@ Desktop* g_current = nullptr;
 
 Desktop::Desktop(host::IHost& host) : state_(std::make_unique<internal::DesktopState>()), previous_(g_current) {
     state_->host = &host;
+    state_->lastHandle = internal::HandleBase(0x10000);
     state_->owner = this;
     g_current = this;
 
@@ -77,6 +79,15 @@ host::SurfaceId SurfaceOf(HWND topLevel) {
     return w != nullptr ? w->surface : host::NO_SURFACE;
 }
 
+std::optional<host::PixelView> PixelsOf(HWND topLevel) {
+    const internal::Window* w = internal::HasDesktop() ? internal::Find(topLevel) : nullptr;
+    if (w == nullptr || w->desktopWindow || internal::TopLevelOf(topLevel) != topLevel) {
+        return std::nullopt;
+    }
+    const internal::PixelBuffer& b = w->buffer;
+    return host::PixelView{b.pixels.data(), b.width, b.height, b.width};
+}
+
 HWND WindowOfSurface(host::SurfaceId surface) {
     if (!internal::HasDesktop() || surface == host::NO_SURFACE) {
         return nullptr;
@@ -110,10 +121,18 @@ DesktopState& State() {
 bool HasDesktop() { return g_current != nullptr; }
 
 std::uintptr_t NextHandleValue() {
-    // Multiples of 4 starting well above the integer-resource range, never reused.
-    static std::uintptr_t next = 0x10000;
-    next += 4;
-    return next;
+    // Multiples of 4, well above the integer-resource range.
+    DesktopState& s = State();
+    s.lastHandle += 4;
+    return s.lastHandle;
+}
+
+std::uintptr_t HandleBase(std::uintptr_t above) {
+    // 2^40 apart at most, multiples of 4: far more handles than a desktop makes fit between
+    // two bases, and even shifted left by a few bits they fit a pointer.
+    std::random_device entropy;
+    const std::uint64_t drawn = (std::uint64_t{entropy()} << 32 | entropy()) % (std::uint64_t{1} << 40);
+    return above + (drawn & ~std::uint64_t{3});
 }
 
 Window* Find(HWND hwnd) {
@@ -125,21 +144,6 @@ Window* Find(HWND hwnd) {
     return it != windows.end() ? it->second.get() : nullptr;
 }
 
-std::shared_ptr<void>* FindModuleSlot(std::type_index type) {
-    for (auto& [key, value] : State().modules) {
-        if (key == type) {
-            return &value;
-        }
-    }
-    return nullptr;
-}
-
-std::shared_ptr<void>& AddModuleSlot(std::type_index type) {
-    auto& modules = State().modules;
-    modules.emplace_back(type, nullptr);
-    return modules.back().second;
-}
-
 std::shared_ptr<void>* WindowSlot(HWND hwnd, std::type_index type) {
     Window* w = Find(hwnd);
     if (w == nullptr || w->desktopWindow) {
@@ -149,4 +153,28 @@ std::shared_ptr<void>* WindowSlot(HWND hwnd, std::type_index type) {
 }
 
 }  // namespace internal
+
+std::shared_ptr<void>* FindDesktopSlot(std::type_index type) {
+    auto& modules = internal::State().modules;
+    // Asked for on every drawing call: the names' addresses first, which are the same for one
+    // type in one program, before comparing types in full.
+    for (auto& [key, value] : modules) {
+        if (key.name() == type.name()) {
+            return &value;
+        }
+    }
+    for (auto& [key, value] : modules) {
+        if (key == type) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<void>& AddDesktopSlot(std::type_index type) {
+    auto& modules = internal::State().modules;
+    modules.emplace_back(type, nullptr);
+    return modules.back().second;
+}
+
 }  // namespace win

@@ -82,6 +82,7 @@ bool ReserveSurfaceBuffer(Window& top, int width, int height) {
         return false;
     }
     if (top.buffer.width != width || top.buffer.height != height) {
+        // Light grey until the window paints itself: written once, not zeroed first.
         try {
             top.buffer.ResizeUninitialised(width, height);
         } catch (const std::bad_alloc&) {
@@ -219,6 +220,7 @@ bool GetDrawTarget(HWND hwnd, bool clientArea, DrawTarget& target) {
         return false;
     }
     target.buffer = &top->buffer;
+    target.dirty = &top->dirty;
     const POINT origin = WindowOriginInTop(hwnd);
     RECT area{origin.x, origin.y, origin.x + (w->rect.right - w->rect.left), origin.y + (w->rect.bottom - w->rect.top)};
     if (clientArea) {
@@ -244,12 +246,6 @@ bool GetDrawTarget(HWND hwnd, bool clientArea, DrawTarget& target) {
     }
     target.visible = visible;
     return true;
-}
-
-void MarkDirty(HWND hwnd, const RECT& bufferRect) {
-    if (Window* top = Find(TopLevelOf(hwnd))) {
-        MarkDirtyBuffer(*top, bufferRect);
-    }
 }
 
 }  // namespace win::internal

@@ -4,65 +4,47 @@
 
 #include "platform/win/gdi.h"
 #include "platform/win/gdi/device.h"
-#include "platform/win/gdi/raster.h"
+#include "platform/gfx/raster.h"
 #include "platform/win/internal/dc.h"
 
 namespace win::gdi {
 
+gfx::GlyphCells& Cells() { return State().cells; }
+
+gfx::Rect Device::Bounds() const {
+    if (bitmap != nullptr) return bitmap->Bounds();
+    return surface != nullptr ? surface->Bounds() : gfx::Rect{};
+}
+
 void Device::Touch(const RECT& bufferRect) const {
-    if (hwnd == nullptr || buffer == nullptr) return;
-    const RECT r = raster::ClipToBuffer(*buffer, clip, bufferRect);
-    if (!raster::IsEmpty(r)) internal::MarkDirty(hwnd, r);
+    if (dirty == nullptr || surface == nullptr) return;
+    const gfx::Rect r = gfx::ClipToBuffer(*surface, ToGfx(clip), ToGfx(bufferRect));
+    if (gfx::IsEmpty(r)) return;
+    *dirty = IsEmpty(*dirty) ? ToRect(r)
+                             : RECT{std::min<LONG>(dirty->left, r.left), std::min<LONG>(dirty->top, r.top),
+                                    std::max<LONG>(dirty->right, r.right), std::max<LONG>(dirty->bottom, r.bottom)};
 }
 
-namespace {
-
-void WritePending(BitmapObject& bitmap) {
-    if (!bitmap.pending) return;
-    bitmap.pending->RevealAll(bitmap.pixels);
-    bitmap.pending.reset();
-}
-
-}  // namespace
-
-bool Device::FillPending(const RECT& bufferRect, std::uint32_t color) const {
-    if (pendingBitmap == nullptr || !pendingBitmap->pending) return false;
-    const RECT c = raster::ClipToBuffer(pendingBitmap->pixels, clip, bufferRect);
-    if (raster::IsEmpty(c)) return true;  // nothing to paint
-    pendingBitmap->pending->Fill(c, color);
-    // A record grown too large is written out whole, and recording stops.
-    if (pendingBitmap->pending->Overfull()) WritePending(*pendingBitmap);
-    return true;
-}
-
-void Device::Reveal(const RECT& bufferRect) const {
-    if (pendingBitmap == nullptr || !pendingBitmap->pending) return;
-    // Not limited to the clip: a block copy reads its source regardless of the source's clip.
-    const RECT all{0, 0, pendingBitmap->pixels.width, pendingBitmap->pixels.height};
-    const RECT c = raster::ClipToBuffer(pendingBitmap->pixels, all, bufferRect);
-    if (raster::IsEmpty(c)) return;
-    pendingBitmap->pending->Reveal(pendingBitmap->pixels, c);
-    if (pendingBitmap->pending->Empty()) pendingBitmap->pending.reset();
-}
-
-bool Device::TextPending(const RECT& bufferRect, const TextRun& run, const std::uint32_t* paper) const {
-    if (pendingBitmap == nullptr || !pendingBitmap->pending) return false;
-    const RECT c = raster::ClipToBuffer(pendingBitmap->pixels, clip, bufferRect);
-    if (raster::IsEmpty(c)) return true;  // nothing to draw
-    PendingDrawing& pending = *pendingBitmap->pending;
-    if (!pending.Text(c, run, paper)) {
-        Reveal(c);
-        return false;
+void Device::Fill(const RECT& bufferRect, gfx::Pixel color) const {
+    const gfx::Rect r = gfx::Intersect(ToGfx(clip), ToGfx(bufferRect));
+    if (bitmap != nullptr) {
+        bitmap->Fill(r, color, Cells());
+    } else if (surface != nullptr) {
+        gfx::FillRect(*surface, r, r, color);
     }
-    if (pending.Overfull()) WritePending(*pendingBitmap);
-    return true;
 }
 
-const PendingDrawing* Device::Pending() const {
-    return pendingBitmap != nullptr && pendingBitmap->pending ? &*pendingBitmap->pending : nullptr;
+void Device::Text(const gfx::GlyphRun& run, const RECT& bufferClip) const {
+    if (bitmap != nullptr) {
+        bitmap->Text(run, ToGfx(bufferClip), Cells());
+    } else if (surface != nullptr) {
+        gfx::DrawGlyphRun(*surface, ToGfx(bufferClip), run, Cells());
+    }
 }
 
-bool OpenDevice(HDC hdc, Device& device, Access access) {
+gfx::PixelBuffer& Device::Pixels() const { return bitmap != nullptr ? bitmap->Pixels(Cells()) : *surface; }
+
+bool OpenDevice(HDC hdc, Device& device) {
     DcObject* dc = FindDc(hdc);
     if (dc == nullptr) return false;
     device = Device{};
@@ -72,34 +54,27 @@ bool OpenDevice(HDC hdc, Device& device, Access access) {
     if (dc->memory) {
         BitmapObject* bitmap = SelectedBitmap(*dc);
         if (bitmap == nullptr) return true;
-        device.buffer = &bitmap->pixels;
-        clip = RECT{0, 0, bitmap->pixels.width, bitmap->pixels.height};
-        if (bitmap->pending) {
-            if (access == Access::ReadWrite) {
-                WritePending(*bitmap);
-            } else {
-                device.pendingBitmap = bitmap;
-            }
-        }
+        device.bitmap = &bitmap->bitmap;
+        clip = ToRect(bitmap->bitmap.Bounds());
     } else {
         internal::DrawTarget target;
         if (dc->hwnd == nullptr || !internal::GetDrawTarget(dc->hwnd, dc->clientArea, target) ||
             target.buffer == nullptr)
             return true;
-        device.buffer = target.buffer;
-        device.hwnd = dc->hwnd;
+        device.surface = target.buffer;
+        device.dirty = target.dirty;
         clip = target.visible;
         const POINT o = target.origin;
         device.offset = o;
         if (dc->paintClip) {
             const RECT& p = *dc->paintClip;
-            clip = raster::Intersect(clip, RECT{p.left + o.x, p.top + o.y, p.right + o.x, p.bottom + o.y});
+            clip = Intersect(clip, RECT{p.left + o.x, p.top + o.y, p.right + o.x, p.bottom + o.y});
         }
     }
     if (a.clip) {
         const RECT& c = *a.clip;
-        clip = raster::Intersect(clip, RECT{c.left + device.offset.x, c.top + device.offset.y,
-                                            c.right + device.offset.x, c.bottom + device.offset.y});
+        clip = Intersect(clip, RECT{c.left + device.offset.x, c.top + device.offset.y, c.right + device.offset.x,
+                                    c.bottom + device.offset.y});
     }
     device.offset.x += a.viewportOrg.x;
     device.offset.y += a.viewportOrg.y;
@@ -110,7 +85,7 @@ bool OpenDevice(HDC hdc, Device& device, Access access) {
 RECT DeviceBounds(const Device& device) {
     const DcObject& dc = *device.dc;
     if (dc.memory) {
-        if (const BitmapObject* b = SelectedBitmap(dc)) return RECT{0, 0, b->pixels.width, b->pixels.height};
+        if (const BitmapObject* b = SelectedBitmap(dc)) return ToRect(b->bitmap.Bounds());
         return RECT{0, 0, 1, 1};
     }
     internal::DrawTarget target;
@@ -118,7 +93,7 @@ RECT DeviceBounds(const Device& device) {
     const POINT o = target.origin;
     RECT r{target.visible.left - o.x, target.visible.top - o.y, target.visible.right - o.x,
            target.visible.bottom - o.y};
-    if (dc.paintClip) r = raster::Intersect(r, *dc.paintClip);
+    if (dc.paintClip) r = Intersect(r, *dc.paintClip);
     return r;
 }
 
@@ -263,7 +238,7 @@ int SelectClipRgn(HDC hdc, HRGN region) {
     const auto* r = o ? std::get_if<RegionObject>(o) : nullptr;
     if (r == nullptr) return ERROR;
     dc->attributes.clip = r->rect;
-    return win::raster::IsEmpty(r->rect) ? NULLREGION : SIMPLEREGION;
+    return IsEmpty(r->rect) ? NULLREGION : SIMPLEREGION;
 }
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
@@ -273,8 +248,8 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
     const RECT wanted{left + a.viewportOrg.x, top + a.viewportOrg.y, right + a.viewportOrg.x,
                       bottom + a.viewportOrg.y};
     const RECT current = a.clip ? *a.clip : DeviceBounds(device);
-    a.clip = win::raster::Intersect(current, wanted);
-    return win::raster::IsEmpty(*a.clip) ? NULLREGION : SIMPLEREGION;
+    a.clip = Intersect(current, wanted);
+    return IsEmpty(*a.clip) ? NULLREGION : SIMPLEREGION;
 }
 
 int GetClipBox(HDC hdc, LPRECT rect) {
@@ -282,10 +257,10 @@ int GetClipBox(HDC hdc, LPRECT rect) {
     if (!OpenDevice(hdc, device) || rect == nullptr) return ERROR;
     const DcAttributes& a = device.dc->attributes;
     RECT r = DeviceBounds(device);
-    if (a.clip) r = win::raster::Intersect(r, *a.clip);
+    if (a.clip) r = Intersect(r, *a.clip);
     *rect = RECT{r.left - a.viewportOrg.x, r.top - a.viewportOrg.y, r.right - a.viewportOrg.x,
                  r.bottom - a.viewportOrg.y};
-    return win::raster::IsEmpty(r) ? NULLREGION : SIMPLEREGION;
+    return IsEmpty(r) ? NULLREGION : SIMPLEREGION;
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {

@@ -1,53 +1,58 @@
-// A device context resolved for one drawing call: the pixels it reaches, where its logical
-// origin lies in them, and the clip in buffer coordinates.
+// A device context resolved for one drawing call, translated onto the graphics layer: the
+// pixels it reaches (a window's surface, or a memory bitmap with its display list), where its
+// logical origin lies in them, and the clip in their coordinates.
 #pragma once
 
+#include "platform/gfx/gfx.h"
 #include "platform/win/gdi/objects.h"
 #include "platform/win/internal/surface.h"
 
 namespace win::gdi {
 
+// The window system's geometry and colours in the graphics layer's terms.
+constexpr gfx::Rect ToGfx(const RECT& r) { return gfx::Rect{r.left, r.top, r.right, r.bottom}; }
+constexpr RECT ToRect(const gfx::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+constexpr gfx::Point ToGfx(const POINT& p) { return gfx::Point{p.x, p.y}; }
+// COLORREF (0x00BBGGRR) to and from the pixel layout (0x00RRGGBB).
+constexpr gfx::Pixel ToPixel(COLORREF c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
+constexpr COLORREF ToColorRef(gfx::Pixel p) { return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu); }
+constexpr RECT Intersect(const RECT& a, const RECT& b) { return ToRect(gfx::Intersect(ToGfx(a), ToGfx(b))); }
+constexpr bool IsEmpty(const RECT& r) { return gfx::IsEmpty(ToGfx(r)); }
+
 struct Device {
     DcObject* dc = nullptr;
-    internal::PixelBuffer* buffer = nullptr;  // null when there is nothing to draw into
-    POINT offset{0, 0};                       // logical (0, 0) in buffer coordinates
-    RECT clip{0, 0, 0, 0};                    // buffer coordinates
-    HWND hwnd = nullptr;                      // window contexts: where changes are reported
-    BitmapObject* pendingBitmap = nullptr;    // a bitmap with pending drawing, opened to fill or bounded
+    gfx::PixelBuffer* surface = nullptr;  // a window context's pixels, drawn on directly
+    gfx::Bitmap* bitmap = nullptr;        // a memory context's bitmap
+    POINT offset{0, 0};                   // logical (0, 0) in the pixels' coordinates
+    RECT clip{0, 0, 0, 0};                // the pixels' coordinates
+    RECT* dirty = nullptr;                // window contexts: the surface's changed part
 
     POINT ToBuffer(int x, int y) const { return POINT{x + offset.x, y + offset.y}; }
     RECT ToBuffer(const RECT& r) const {
         return RECT{r.left + offset.x, r.top + offset.y, r.right + offset.x, r.bottom + offset.y};
     }
-    bool CanDraw() const { return buffer != nullptr; }
+    bool CanDraw() const { return surface != nullptr || bitmap != nullptr; }
+    // The rectangle of the pixels.
+    gfx::Rect Bounds() const;
     // Reports a changed rectangle (buffer coordinates) of a window's surface to the host.
     void Touch(const RECT& bufferRect) const;
-    // For a call opened to fill: true when filling `bufferRect` (within the clip) with
-    // `color` is done by recording it with the bitmap's pending drawing; otherwise the
-    // caller fills the pixels.
-    bool FillPending(const RECT& bufferRect, std::uint32_t color) const;
-    // For a bounded call drawing the part `bufferRect` of a line of text (see
-    // PendingDrawing::Text): true when it was recorded; otherwise the rectangle has been
-    // revealed and the caller draws.
-    bool TextPending(const RECT& bufferRect, const TextRun& run, const std::uint32_t* paper) const;
-    // For a bounded call: writes the pending drawing inside `bufferRect` (anywhere in the
-    // bitmap, clip or not), which the call is about to draw in or read.
-    void Reveal(const RECT& bufferRect) const;
-    // The bitmap's pending drawing for a bounded call, or null.
-    const PendingDrawing* Pending() const;
+    // Fills `bufferRect` within the clip, recorded on a bitmap.
+    void Fill(const RECT& bufferRect, gfx::Pixel color) const;
+    // Draws a line of text within `bufferClip` (already inside the clip), recorded on a bitmap.
+    void Text(const gfx::GlyphRun& run, const RECT& bufferClip) const;
+    // The pixels, for any other call: a bitmap's with everything recorded written first.
+    gfx::PixelBuffer& Pixels() const;
 };
+
+// The desktop's pre-coloured glyph cells.
+gfx::GlyphCells& Cells();
 
 // A brush's colour, or nothing for a hollow or unknown brush. A system-colour index plus one
 // in place of a brush (as window classes give their background) stands for that colour.
 std::optional<COLORREF> BrushColor(HBRUSH brush);
 
-// How a call uses the pixels. By default a bitmap's pending drawing is all written on opening;
-// a call that fills one rectangle says so and calls FillPending; a bounded call calls Reveal
-// with the rectangle it works in before it touches a pixel.
-enum class Access { ReadWrite, Fill, Bounded };
-
 // False when `hdc` is no live device context.
-bool OpenDevice(HDC hdc, Device& device, Access access = Access::ReadWrite);
+bool OpenDevice(HDC hdc, Device& device);
 
 // The bounds a context can draw in, in device coordinates (before its clip region):
 // the bitmap of a memory context, the visible window part of a window context.

@@ -5,11 +5,10 @@
 
 #include "platform/win/gdi.h"
 #include "platform/win/gdi/device.h"
-#include "platform/win/gdi/raster.h"
+#include "platform/gfx/raster.h"
 #include "platform/win/metrics.h"
 
 using namespace win::gdi;
-namespace raster = win::raster;
 
 namespace win::gdi {
 
@@ -59,16 +58,22 @@ std::vector<POINT> ToBuffer(const Device& d, const POINT* points, int count) {
 // Beyond this many rectangles a polygon's fill costs more to record than to write.
 constexpr std::size_t MAX_RECORDED_RECTS = 64;
 
-// Fills rectangles in buffer coordinates, in order, recorded while the bitmap records.
-void FillRects(const Device& d, const std::vector<RECT>& rects, raster::Pixel color) {
-    for (const RECT& r : rects)
-        if (!d.FillPending(r, color)) raster::FillRect(*d.buffer, d.clip, r, color);
+std::vector<gfx::Point> ToGfx(const std::vector<POINT>& points) {
+    std::vector<gfx::Point> out;
+    out.reserve(points.size());
+    for (const POINT& p : points) out.push_back(gfx::Point{p.x, p.y});
+    return out;
+}
+
+// Fills rectangles in buffer coordinates, in order.
+void FillRects(const Device& d, const std::vector<gfx::Rect>& rects, gfx::Pixel color) {
+    for (const gfx::Rect& r : rects) d.Fill(ToRect(r), color);
 }
 
 bool Fill(const Device& d, const RECT& logical, COLORREF color) {
     if (!d.CanDraw()) return true;
     const RECT r = d.ToBuffer(logical);
-    if (!d.FillPending(r, raster::ToPixel(color))) raster::FillRect(*d.buffer, d.clip, r, raster::ToPixel(color));
+    d.Fill(r, ToPixel(color));
     d.Touch(r);
     return true;
 }
@@ -77,7 +82,7 @@ bool Fill(const Device& d, const RECT& logical, COLORREF color) {
 
 int FillRect(HDC hdc, LPCRECT rect, HBRUSH brush) {
     Device d;
-    if (!OpenDevice(hdc, d, Access::Fill) || rect == nullptr) return 0;
+    if (!OpenDevice(hdc, d) || rect == nullptr) return 0;
     const auto color = BrushColor(brush);
     if (!color) return FindObject(brush) ? 1 : 0;  // a hollow brush paints nothing
     return Fill(d, *rect, *color) ? 1 : 0;
@@ -102,7 +107,7 @@ BOOL InvertRect(HDC hdc, LPCRECT rect) {
     if (!OpenDevice(hdc, d) || rect == nullptr) return FALSE;
     if (!d.CanDraw()) return TRUE;
     const RECT r = d.ToBuffer(*rect);
-    raster::InvertRect(*d.buffer, d.clip, r);
+    gfx::InvertRect(d.Pixels(), ToGfx(d.clip), ToGfx(r));
     d.Touch(r);
     return TRUE;
 }
@@ -147,24 +152,25 @@ BOOL LineTo(HDC hdc, int x, int y) {
     const PenObject& pen = SelectedPen(*d.dc);
     if (pen.hollow || !d.CanDraw()) return TRUE;
     const std::vector<POINT> pts{d.ToBuffer(from.x, from.y), d.ToBuffer(x, y)};
-    raster::Line(*d.buffer, d.clip, pts[0], pts[1], raster::ToPixel(pen.color), pen.width);
+    gfx::Line(d.Pixels(), ToGfx(d.clip), ToGfx(pts[0]), ToGfx(pts[1]), ToPixel(pen.color), pen.width);
     d.Touch(Widened(Bounds(pts), pen.width));
     return TRUE;
 }
 
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
     Device d;
-    if (!OpenDevice(hdc, d, Access::Bounded) || points == nullptr || count < 2) return FALSE;
+    if (!OpenDevice(hdc, d) || points == nullptr || count < 2) return FALSE;
     const PenObject& pen = SelectedPen(*d.dc);
     if (pen.hollow || !d.CanDraw()) return TRUE;
     const std::vector<POINT> pts = ToBuffer(d, points, count);
+    const std::vector<gfx::Point> path = ToGfx(pts);
     const RECT bounds = Widened(Bounds(pts), pen.width);
-    std::vector<RECT> strokes;
-    if (d.Pending() != nullptr && pen.width <= 1 && raster::ThinAxisLineRects(pts, false, strokes)) {
-        FillRects(d, strokes, raster::ToPixel(pen.color));
+    // Thin, along horizontal and vertical edges only, it is rectangles, recorded like fills.
+    std::vector<gfx::Rect> strokes;
+    if (pen.width <= 1 && gfx::ThinAxisLineRects(path, false, strokes)) {
+        FillRects(d, strokes, ToPixel(pen.color));
     } else {
-        d.Reveal(bounds);
-        raster::Polyline(*d.buffer, d.clip, pts, raster::ToPixel(pen.color), pen.width);
+        gfx::Polyline(d.Pixels(), ToGfx(d.clip), path, ToPixel(pen.color), pen.width);
     }
     d.Touch(bounds);
     return TRUE;
@@ -172,25 +178,26 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
 
 BOOL Polygon(HDC hdc, const POINT* points, int count) {
     Device d;
-    if (!OpenDevice(hdc, d, Access::Bounded) || points == nullptr || count < 2) return FALSE;
+    if (!OpenDevice(hdc, d) || points == nullptr || count < 2) return FALSE;
     if (!d.CanDraw()) return TRUE;
     const std::vector<POINT> pts = ToBuffer(d, points, count);
+    const std::vector<gfx::Point> path = ToGfx(pts);
     const BrushObject& brush = SelectedBrush(*d.dc);
     const PenObject& pen = SelectedPen(*d.dc);
     const RECT bounds = Widened(Bounds(pts), pen.width);
-    const RECT limit = raster::ClipToBuffer(*d.buffer, d.clip, bounds);
-    const std::vector<RECT> fill = brush.hollow ? std::vector<RECT>{} : raster::PolygonRects(limit, pts);
-    // Made of rectangles (a fill whose rows change at few places, a thin pen along horizontal
-    // and vertical edges), it is recorded like any other fill.
-    std::vector<RECT> strokes;
-    if (d.Pending() != nullptr && fill.size() <= MAX_RECORDED_RECTS &&
-        (pen.hollow || (pen.width <= 1 && raster::ThinAxisLineRects(pts, true, strokes)))) {
-        FillRects(d, fill, raster::ToPixel(brush.color));
-        FillRects(d, strokes, raster::ToPixel(pen.color));
+    const gfx::Rect limit = gfx::Intersect(gfx::Intersect(d.Bounds(), ToGfx(d.clip)), ToGfx(bounds));
+    const std::vector<gfx::Rect> fill = brush.hollow ? std::vector<gfx::Rect>{} : gfx::PolygonRects(limit, path);
+    // Made of few rectangles (a fill whose rows change at few places, a thin pen along
+    // horizontal and vertical edges), it is recorded like any other fill.
+    std::vector<gfx::Rect> strokes;
+    if (fill.size() <= MAX_RECORDED_RECTS &&
+        (pen.hollow || (pen.width <= 1 && gfx::ThinAxisLineRects(path, true, strokes)))) {
+        FillRects(d, fill, ToPixel(brush.color));
+        FillRects(d, strokes, ToPixel(pen.color));
     } else {
-        d.Reveal(bounds);
-        for (const RECT& r : fill) raster::FillRect(*d.buffer, limit, r, raster::ToPixel(brush.color));
-        if (!pen.hollow) raster::StrokeClosed(*d.buffer, d.clip, pts, raster::ToPixel(pen.color), pen.width);
+        gfx::PixelBuffer& pixels = d.Pixels();
+        for (const gfx::Rect& r : fill) gfx::FillRect(pixels, limit, r, ToPixel(brush.color));
+        if (!pen.hollow) gfx::StrokeClosed(pixels, ToGfx(d.clip), path, ToPixel(pen.color), pen.width);
     }
     d.Touch(bounds);
     return TRUE;
@@ -202,7 +209,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     const POINT p = d.ToBuffer(x, y);
     if (p.x < d.clip.left || p.x >= d.clip.right || p.y < d.clip.top || p.y >= d.clip.bottom)
         return 0xFFFFFFFFu;
-    raster::SetPixel(*d.buffer, d.clip, p.x, p.y, raster::ToPixel(color));
+    gfx::SetPixel(d.Pixels(), ToGfx(d.clip), p.x, p.y, ToPixel(color));
     d.Touch(RECT{p.x, p.y, p.x + 1, p.y + 1});
     return color & 0x00FFFFFFu;
 }
@@ -213,9 +220,9 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     const POINT p = d.ToBuffer(x, y);
     if (p.x < d.clip.left || p.x >= d.clip.right || p.y < d.clip.top || p.y >= d.clip.bottom)
         return 0xFFFFFFFFu;
-    raster::Pixel px = 0;
-    if (!raster::GetPixel(*d.buffer, p.x, p.y, px)) return 0xFFFFFFFFu;
-    return raster::ToColorRef(px);
+    gfx::Pixel px = 0;
+    if (!gfx::GetPixel(d.Pixels(), p.x, p.y, px)) return 0xFFFFFFFFu;
+    return ToColorRef(px);
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
@@ -233,11 +240,12 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
         case PATINVERT: {
             const BrushObject& brush = SelectedBrush(*d.dc);
             if (brush.hollow || !d.CanDraw()) return TRUE;
-            const RECT b = raster::ClipToBuffer(*d.buffer, d.clip, d.ToBuffer(r));
-            const raster::Pixel p = raster::ToPixel(brush.color);
+            gfx::PixelBuffer& pixels = d.Pixels();
+            const gfx::Rect b = gfx::ClipToBuffer(pixels, ToGfx(d.clip), ToGfx(d.ToBuffer(r)));
+            const gfx::Pixel p = ToPixel(brush.color);
             for (int py = b.top; py < b.bottom; ++py)
-                for (int px = b.left; px < b.right; ++px) d.buffer->Row(py)[px] ^= p;
-            d.Touch(b);
+                for (int px = b.left; px < b.right; ++px) pixels.Row(py)[px] ^= p;
+            d.Touch(ToRect(b));
             return TRUE;
         }
         default: return FALSE;
@@ -247,22 +255,19 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
     if (rop != SRCCOPY) return PatBlt(dst, x, y, width, height, rop);
     Device to, from;
-    if (!OpenDevice(dst, to, Access::Bounded) || !OpenDevice(src, from, Access::Bounded)) return FALSE;
+    if (!OpenDevice(dst, to) || !OpenDevice(src, from)) return FALSE;
     if (!to.CanDraw() || !from.CanDraw() || width <= 0 || height <= 0) return TRUE;
     const POINT d = to.ToBuffer(x, y);
     const POINT s = from.ToBuffer(srcX, srcY);
-    // The destination is revealed around the copy, which a clip may leave partial. A source
-    // with pending drawing has it drawn straight into the copy; within one bitmap it is
-    // written first.
-    to.Reveal(RECT{d.x, d.y, d.x + width, d.y + height});
-    if (const PendingDrawing* pending = from.Pending(); pending != nullptr && from.buffer != to.buffer) {
-        pending->CopyTo(*from.buffer, RECT{s.x, s.y, s.x + width, s.y + height}, *to.buffer, d, to.clip);
-        to.Touch(RECT{d.x, d.y, d.x + width, d.y + height});
-        return TRUE;
+    const RECT block{d.x, d.y, d.x + width, d.y + height};
+    if (from.bitmap != nullptr && from.bitmap != to.bitmap) {
+        // A bitmap's display list is played straight into the copy.
+        from.bitmap->CopyTo(gfx::Rect{s.x, s.y, s.x + width, s.y + height}, to.Pixels(), ToGfx(d), ToGfx(to.clip),
+                            Cells());
+    } else {
+        // Overlapping blocks within one picture are handled by the raster.
+        gfx::Blit(to.Pixels(), ToGfx(to.clip), d.x, d.y, width, height, from.Pixels(), s.x, s.y);
     }
-    from.Reveal(RECT{s.x, s.y, s.x + width, s.y + height});
-    // Overlapping blocks within one surface are handled by the raster.
-    raster::Blit(*to.buffer, to.clip, d.x, d.y, width, height, *from.buffer, s.x, s.y);
-    to.Touch(RECT{d.x, d.y, d.x + width, d.y + height});
+    to.Touch(block);
     return TRUE;
 }

@@ -2,20 +2,19 @@
 // and the dotted focus rectangle, in the system colours.
 #include <algorithm>
 
+#include "platform/gfx/raster.h"
 #include "platform/win/gdi.h"
 #include "platform/win/gdi/device.h"
-#include "platform/win/gdi/raster.h"
 #include "platform/win/metrics.h"
 
 using namespace win::gdi;
-namespace raster = win::raster;
 
 namespace {
 
 void Fill(const Device& d, const RECT& logical, COLORREF color) {
     if (!d.CanDraw()) return;
     const RECT r = d.ToBuffer(logical);
-    raster::FillRect(*d.buffer, d.clip, r, raster::ToPixel(color));
+    d.Fill(r, ToPixel(color));
     d.Touch(r);
 }
 
@@ -125,8 +124,10 @@ BOOL DrawFocusRect(HDC hdc, LPCRECT rect) {
     const RECT r = d.ToBuffer(*rect);
     if (r.right <= r.left || r.bottom <= r.top) return TRUE;
     // Every other pixel of the border is inverted, so a second call removes the rectangle.
+    gfx::PixelBuffer& pixels = d.Pixels();
+    const gfx::Rect clip = ToGfx(d.clip);
     auto dot = [&](int x, int y) {
-        if (((x + y) & 1) == 0) raster::InvertRect(*d.buffer, d.clip, RECT{x, y, x + 1, y + 1});
+        if (((x + y) & 1) == 0) gfx::InvertRect(pixels, clip, gfx::Rect{x, y, x + 1, y + 1});
     };
     for (int x = r.left; x < r.right; ++x) {
         dot(x, r.top);

@@ -10,7 +10,7 @@
 #include "platform/win/gdi/text_layout.h"
 
 using namespace win::gdi;
-namespace fonts = win::fonts;
+
 
 namespace {
 
@@ -35,17 +35,17 @@ bool NamesSans(const std::string& name) {
     return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
 }
 
-const fonts::Face& Choose(const LOGFONTA& lf) {
+const gfx::fonts::Face& Choose(const LOGFONTA& lf) {
     const std::string name = Lower(lf.lfFaceName, LF_FACESIZE);
     bool fixed = false;
     if (NamesFixed(name)) fixed = true;
     else if (NamesSans(name)) fixed = false;
     else fixed = (lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN;
     const bool bold = lf.lfWeight >= 600;
-    const fonts::Face* best = nullptr;
+    const gfx::fonts::Face* best = nullptr;
     long bestScore = 0;
-    for (const fonts::Face* face : fonts::AllFaces()) {
-        if ((face->pitch == fonts::Pitch::Fixed) != fixed) continue;
+    for (const gfx::fonts::Face* face : gfx::fonts::AllFaces()) {
+        if ((face->pitch == gfx::fonts::Pitch::Fixed) != fixed) continue;
         long score = 0;
         // A positive height asks for the cell height, a negative one for the em height.
         const long have = lf.lfHeight < 0 ? face->height - face->internalLeading : face->height;
@@ -75,7 +75,7 @@ const FontObject* FontOfDc(HDC hdc) {
 
 HFONT CreateFontIndirectA(const LOGFONTA* logFont) {
     if (logFont == nullptr) return nullptr;
-    const fonts::Face& face = Choose(*logFont);
+    const gfx::fonts::Face& face = Choose(*logFont);
     FontObject font{&face, DescribeFace(face)};
     font.logFont.lfUnderline = logFont->lfUnderline ? 1 : 0;
     font.logFont.lfStrikeOut = logFont->lfStrikeOut ? 1 : 0;
@@ -85,7 +85,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* logFont) {
 BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRIC metrics) {
     const FontObject* font = FontOfDc(hdc);
     if (font == nullptr || metrics == nullptr) return FALSE;
-    const fonts::Face& f = *font->face;
+    const gfx::fonts::Face& f = *font->face;
     TEXTMETRICA tm{};
     tm.tmHeight = f.height;
     tm.tmAscent = f.ascent;
@@ -104,7 +104,7 @@ BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRIC metrics) {
     tm.tmUnderlined = font->logFont.lfUnderline;
     tm.tmStruckOut = font->logFont.lfStrikeOut;
     // The pitch bit is set for a variable-pitch font, as the metrics record defines it.
-    tm.tmPitchAndFamily = static_cast<BYTE>((f.pitch == fonts::Pitch::Variable ? TMPF_FIXED_PITCH : 0) |
+    tm.tmPitchAndFamily = static_cast<BYTE>((f.pitch == gfx::fonts::Pitch::Variable ? TMPF_FIXED_PITCH : 0) |
                                             f.familyBits);
     tm.tmCharSet = ANSI_CHARSET;
     *metrics = tm;

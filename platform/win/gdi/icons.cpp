@@ -5,13 +5,12 @@
 
 #include "platform/win/gdi.h"
 #include "platform/win/gdi/device.h"
-#include "platform/win/gdi/raster.h"
+#include "platform/gfx/raster.h"
 #include "platform/win/internal/icon_pictures.h"
 #include "platform/win/metrics.h"
 #include "platform/win/resource.h"
 
 using namespace win::gdi;
-namespace raster = win::raster;
 
 namespace {
 
@@ -84,7 +83,8 @@ bool Draw(HDC hdc, int x, int y, HICON handle, int width, int height, UINT flags
     const bool useMask = (flags & DI_MASK) != 0 || (flags & DI_NORMAL) == 0;
     const std::size_t count = static_cast<std::size_t>(img->width * img->height);
     const RECT target = d.ToBuffer(RECT{x, y, x + width, y + height});
-    const RECT r = raster::ClipToBuffer(*d.buffer, d.clip, target);
+    gfx::PixelBuffer& pixels = d.Pixels();
+    const gfx::Rect r = gfx::ClipToBuffer(pixels, ToGfx(d.clip), ToGfx(target));
     for (int py = r.top; py < r.bottom; ++py) {
         const int sy = (py - target.top) * img->height / height;  // nearest-neighbour scaling
         for (int px = r.left; px < r.right; ++px) {
@@ -94,7 +94,7 @@ bool Draw(HDC hdc, int x, int y, HICON handle, int width, int height, UINT flags
             if (i >= count || i >= img->pixels.size()) continue;
             const std::size_t index = img->pixels[i];
             const COLORREF c = index < img->palette.size() ? img->palette[index] : 0;
-            d.buffer->Row(py)[px] = raster::ToPixel(c);
+            pixels.Row(py)[px] = ToPixel(c);
         }
     }
     d.Touch(target);
@@ -143,7 +143,7 @@ std::vector<host::IconImage> win::internal::IconPictures(HICON handle) {
             if (img.mask[i] != 0) continue;  // transparent
             // As drawn: an index past the palette is black.
             const std::size_t index = img.pixels[i];
-            picture.pixels[i] = 0xFF000000u | raster::ToPixel(index < img.palette.size() ? img.palette[index] : 0);
+            picture.pixels[i] = 0xFF000000u | ToPixel(index < img.palette.size() ? img.palette[index] : 0);
         }
         pictures.push_back(std::move(picture));
     }

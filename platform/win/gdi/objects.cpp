@@ -8,6 +8,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/desktop.h"
 #include "platform/win/internal/extension.h"
+#include "platform/win/internal/state.h"
 
 namespace win::gdi {
 namespace {
@@ -18,13 +19,6 @@ constexpr std::uintptr_t STOCK_BASE = 0x100;   // stock handles: (STOCK_BASE + i
 constexpr std::uintptr_t STOCK_LIMIT = 0x200;
 constexpr int STOCK_COUNT = DEFAULT_GUI_FONT + 2;  // one past DEFAULT_GUI_FONT for the bitmap
 constexpr int STOCK_DEFAULT_BITMAP = DEFAULT_GUI_FONT + 1;
-
-// Created handles are numbered across all desktops, so a handle of an earlier desktop never
-// resolves in a later one.
-std::uintptr_t nextSerial = 0x1000;
-// Deletions of objects and contexts so far, in every desktop, from 1: a FoundObject from
-// before the latest may point at what is gone.
-std::uint64_t deletions = 1;
 
 std::uintptr_t Make(std::uintptr_t serial, Kind kind) {
     return (serial << KIND_BITS) | static_cast<std::uintptr_t>(kind);
@@ -40,7 +34,7 @@ Kind KindOfObject(const GdiObject& o) {
     }
 }
 
-FontObject FontOf(const fonts::Face& face) { return FontObject{&face, DescribeFace(face)}; }
+FontObject FontOf(const gfx::fonts::Face& face) { return FontObject{&face, DescribeFace(face)}; }
 
 struct Stock {
     std::array<std::optional<GdiObject>, STOCK_COUNT> objects;
@@ -54,17 +48,16 @@ struct Stock {
         objects[WHITE_PEN] = PenObject{false, 0xFFFFFF, 1};
         objects[BLACK_PEN] = PenObject{false, 0x000000, 1};
         objects[NULL_PEN] = PenObject{true, 0, 1};
-        objects[OEM_FIXED_FONT] = FontOf(fonts::FixedFace8x13());
-        objects[ANSI_FIXED_FONT] = FontOf(fonts::FixedFace8x13());
-        objects[ANSI_VAR_FONT] = FontOf(fonts::DialogFace());
-        objects[SYSTEM_FONT] = FontOf(fonts::DialogFaceBold());
-        objects[DEVICE_DEFAULT_FONT] = FontOf(fonts::DialogFaceBold());
-        objects[SYSTEM_FIXED_FONT] = FontOf(fonts::FixedFaceSystem());
-        objects[DEFAULT_GUI_FONT] = FontOf(fonts::DialogFace());
-        BitmapObject one;
-        one.pixels.Resize(1, 1);
-        one.bitsPixel = 1;
-        objects[STOCK_DEFAULT_BITMAP].emplace(std::move(one));
+        objects[OEM_FIXED_FONT] = FontOf(gfx::fonts::FixedFace8x13());
+        objects[ANSI_FIXED_FONT] = FontOf(gfx::fonts::FixedFace8x13());
+        objects[ANSI_VAR_FONT] = FontOf(gfx::fonts::DialogFace());
+        objects[SYSTEM_FONT] = FontOf(gfx::fonts::DialogFaceBold());
+        objects[DEVICE_DEFAULT_FONT] = FontOf(gfx::fonts::DialogFaceBold());
+        objects[SYSTEM_FIXED_FONT] = FontOf(gfx::fonts::FixedFaceSystem());
+        objects[DEFAULT_GUI_FONT] = FontOf(gfx::fonts::DialogFace());
+        gfx::PixelBuffer black;
+        black.Resize(1, 1);
+        objects[STOCK_DEFAULT_BITMAP].emplace(BitmapObject{gfx::Bitmap(std::move(black)), 1});
     }
 };
 
@@ -98,6 +91,9 @@ bool SelectedSomewhere(HGDIOBJ handle) {
 
 }  // namespace
 
+// Created serials start above the stock ones, at a base of the desktop's own.
+GdiState::GdiState() : nextSerial(internal::HandleBase(STOCK_LIMIT)) {}
+
 GdiState& State() { return internal::ModuleState<GdiState>(); }
 
 GdiState* TryState() { return CurrentDesktop() != nullptr ? &State() : nullptr; }
@@ -105,7 +101,7 @@ GdiState* TryState() { return CurrentDesktop() != nullptr ? &State() : nullptr; 
 HGDIOBJ AddObject(GdiObject object) {
     GdiState* state = TryState();
     if (state == nullptr) return nullptr;
-    const std::uintptr_t value = Make(nextSerial++, KindOfObject(object));
+    const std::uintptr_t value = Make(state->nextSerial++, KindOfObject(object));
     state->objects.emplace(value, std::move(object));
     return reinterpret_cast<HGDIOBJ>(value);
 }
@@ -113,12 +109,15 @@ HGDIOBJ AddObject(GdiObject object) {
 HDC AddDc(DcObject dc) {
     GdiState* state = TryState();
     if (state == nullptr) return nullptr;
-    const std::uintptr_t value = Make(nextSerial++, Kind::Dc);
+    const std::uintptr_t value = Make(state->nextSerial++, Kind::Dc);
     state->dcs.emplace(value, std::move(dc));
     return reinterpret_cast<HDC>(value);
 }
 
-HICON NewIconHandle() { return reinterpret_cast<HICON>(Make(nextSerial++, Kind::Icon)); }
+HICON NewIconHandle() {
+    GdiState* state = TryState();
+    return state != nullptr ? reinterpret_cast<HICON>(Make(state->nextSerial++, Kind::Icon)) : nullptr;
+}
 
 const GdiObject* FindObject(HGDIOBJ handle) {
     const auto value = reinterpret_cast<std::uintptr_t>(handle);
@@ -135,13 +134,16 @@ GdiObject* FindMutableObject(HGDIOBJ handle) {
 
 namespace {
 
-// The object `found` holds for `handle`, or what `find` gives, which is then kept.
+// The object `found` holds for `handle`, or what `find` gives, which is then kept. Without a
+// desktop nothing is kept.
 template <class T, class Find>
 T* FindKept(FoundObject<T>& found, const void* handle, Find find) {
+    const GdiState* state = TryState();
+    if (state == nullptr) return find();
     const auto key = reinterpret_cast<std::uintptr_t>(handle);
-    if (found.handle == key && found.generation == deletions) return found.object;
+    if (found.handle == key && found.generation == state->deletions) return found.object;
     T* object = find();
-    found = FoundObject<T>{key, deletions, object};
+    found = FoundObject<T>{key, state->deletions, object};
     return object;
 }
 
@@ -159,13 +161,13 @@ DcObject* FindDc(HDC dc) {
 void EraseObject(HGDIOBJ handle) {
     GdiState& state = State();
     state.objects.erase(reinterpret_cast<std::uintptr_t>(handle));
-    ++deletions;
+    ++state.deletions;
 }
 
 void EraseDc(HDC dc) {
     GdiState& state = State();
     state.dcs.erase(reinterpret_cast<std::uintptr_t>(dc));
-    ++deletions;
+    ++state.deletions;
 }
 
 bool IsStock(HGDIOBJ handle) { return FindStock(reinterpret_cast<std::uintptr_t>(handle)) != nullptr; }
@@ -207,14 +209,14 @@ BitmapObject* SelectedBitmap(const DcObject& dc) {
     });
 }
 
-LOGFONTA DescribeFace(const fonts::Face& face) {
+LOGFONTA DescribeFace(const gfx::fonts::Face& face) {
     LOGFONTA lf{};
     lf.lfHeight = face.height;
-    lf.lfWidth = face.pitch == fonts::Pitch::Fixed ? face.aveCharWidth : 0;
+    lf.lfWidth = face.pitch == gfx::fonts::Pitch::Fixed ? face.aveCharWidth : 0;
     lf.lfWeight = face.weight;
     lf.lfCharSet = ANSI_CHARSET;
     lf.lfPitchAndFamily = static_cast<BYTE>(
-        (face.pitch == fonts::Pitch::Fixed ? FIXED_PITCH : VARIABLE_PITCH) | face.familyBits);
+        (face.pitch == gfx::fonts::Pitch::Fixed ? FIXED_PITCH : VARIABLE_PITCH) | face.familyBits);
     std::strncpy(lf.lfFaceName, face.family, LF_FACESIZE - 1);
     return lf;
 }
@@ -257,8 +259,8 @@ int GetObjectA(HGDIOBJ object, int bufferSize, LPVOID buffer) {
     if (const auto* f = std::get_if<FontObject>(o)) return copy(f->logFont);
     if (const auto* b = std::get_if<BitmapObject>(o)) {
         BITMAP bm{};
-        bm.bmWidth = b->pixels.width;
-        bm.bmHeight = b->pixels.height;
+        bm.bmWidth = b->bitmap.Width();
+        bm.bmHeight = b->bitmap.Height();
         bm.bmBitsPixel = static_cast<WORD>(b->bitsPixel);
         bm.bmWidthBytes = (bm.bmWidth * bm.bmBitsPixel + 15) / 16 * 2;
         bm.bmPlanes = 1;
@@ -286,26 +288,22 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
     if (width < 0 || height < 0 || planes != 1 || static_cast<long long>(width) * height > win::internal::MAX_PICTURE_PIXELS)
         return nullptr;
-    BitmapObject b;
-    b.bitsPixel = bitsPerPixel == 1 ? 1 : 32;
-    if (bits == nullptr) {
-        b.pixels.ResizeUninitialised(width, height);
-        b.pending.emplace(b.pixels.width, b.pixels.height, 0);
-    } else {
-        b.pixels.Resize(width, height);
-        if (bitsPerPixel == 1) {
-            // Rows padded to 16 bits; set bits are white, clear bits black.
-            const auto* p = static_cast<const std::uint8_t*>(bits);
-            const int stride = (width + 15) / 16 * 2;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    b.pixels.Row(y)[x] = (p[y * stride + x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFu : 0u;
-        } else if (bitsPerPixel == 32) {
-            std::memcpy(b.pixels.pixels.data(), bits, b.pixels.pixels.size() * sizeof(std::uint32_t));
-            for (auto& px : b.pixels.pixels) px &= 0x00FFFFFFu;
-        }
+    const int bitsPixel = bitsPerPixel == 1 ? 1 : 32;
+    if (bits == nullptr) return static_cast<HBITMAP>(AddObject(BitmapObject{gfx::Bitmap(width, height), bitsPixel}));
+    gfx::PixelBuffer pixels;
+    pixels.Resize(width, height);
+    if (bitsPerPixel == 1) {
+        // Rows padded to 16 bits; set bits are white, clear bits black.
+        const auto* p = static_cast<const std::uint8_t*>(bits);
+        const int stride = (width + 15) / 16 * 2;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.Row(y)[x] = (p[y * stride + x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFu : 0u;
+    } else if (bitsPerPixel == 32) {
+        std::memcpy(pixels.pixels.data(), bits, pixels.pixels.size() * sizeof(std::uint32_t));
+        for (auto& px : pixels.pixels) px &= 0x00FFFFFFu;
     }
-    return static_cast<HBITMAP>(AddObject(std::move(b)));
+    return static_cast<HBITMAP>(AddObject(BitmapObject{gfx::Bitmap(std::move(pixels)), bitsPixel}));
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {

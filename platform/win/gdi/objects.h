@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/win/fonts/font_data.h"
-#include "platform/win/gdi/pending_drawing.h"
-#include "platform/win/internal/surface.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/fonts/font_data.h"
+#include "platform/gfx/glyphs.h"
 #include "platform/win/types.h"
 
 namespace win::gdi {
@@ -28,17 +28,15 @@ struct PenObject {
 };
 
 struct FontObject {
-    const fonts::Face* face = nullptr;
+    const gfx::fonts::Face* face = nullptr;
     LOGFONTA logFont{};  // the face's own description, as GetObjectA reports it
 };
 
+// The pixels and display list of a bitmap (gfx::Bitmap): fills and text are recorded, a copy
+// out of the bitmap plays them into the copy, any other call works on the pixels.
 struct BitmapObject {
-    internal::PixelBuffer pixels;
+    gfx::Bitmap bitmap;
     int bitsPixel = 32;
-    // Drawing the memory does not hold yet (a new bitmap is a fill of black): a call that
-    // draws or reads has it written where it works first, a copy out of the bitmap draws it
-    // into the copy, and any other call has all of it written.
-    std::optional<PendingDrawing> pending;
 };
 
 struct RegionObject {
@@ -62,8 +60,8 @@ struct DcAttributes {
 };
 
 // What a lookup found for a handle, kept for the next one: drawing calls ask for the same
-// context, font and bitmap again and again. Valid while no object or context has been deleted
-// since (`generation`, counted from 1 in the whole program); handles are never reused.
+// context, font and bitmap again and again. Valid while no object or context of the desktop has
+// been deleted since (`generation`: GdiState::deletions then); handles are never reused.
 template <class T>
 struct FoundObject {
     std::uintptr_t handle = 0;
@@ -85,6 +83,16 @@ struct DcObject {
 // Per-desktop tables of live objects and device contexts (the desktop's module state, so a
 // fresh desktop starts with none).
 struct GdiState {
+    GdiState();
+    // The pre-coloured glyph cells that text on this desktop is drawn from. Declared before
+    // the objects: bitmaps play their lists with them.
+    gfx::GlyphCells cells;
+    // Handles are numbered from a base of the desktop's own, drawn at random, so that a handle
+    // of another desktop does not resolve here.
+    std::uintptr_t nextSerial = 0;
+    // Objects and contexts deleted so far, from 1: a FoundObject from before the latest may
+    // point at what is gone.
+    std::uint64_t deletions = 1;
     std::map<std::uintptr_t, GdiObject> objects;
     std::map<std::uintptr_t, DcObject> dcs;
     FoundObject<DcObject> dc;  // FindDc's last find
@@ -126,6 +134,6 @@ BitmapObject* SelectedBitmap(const DcObject& dc);
 HGDIOBJ DefaultBitmap();
 
 // The description GetObjectA reports for a face.
-LOGFONTA DescribeFace(const fonts::Face& face);
+LOGFONTA DescribeFace(const gfx::fonts::Face& face);
 
 }  // namespace win::gdi

@@ -1,50 +1,18 @@
 // Drawing text: TextOutA and DrawTextA with the selected font, colours and background mode.
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "platform/gfx/glyphs.h"
 #include "platform/win/gdi.h"
 #include "platform/win/gdi/device.h"
-#include "platform/win/gdi/raster.h"
 #include "platform/win/gdi/text_layout.h"
 
 using namespace win::gdi;
-namespace raster = win::raster;
 
 namespace {
-
-// The glyph masks of a face by character code, worked out once per face. A glyph that sets
-// no pixel at all (a blank) has no bits: its cell is skipped, or only filled with the
-// background. Tables are never dropped: recorded lines of text point into them.
-const std::array<raster::BitMask, 256>& GlyphMasks(const win::fonts::Face& face) {
-    // A paint draws line after line in one face: the last table found is asked first,
-    // without taking the lock.
-    thread_local const win::fonts::Face* lastFace = nullptr;
-    thread_local const std::array<raster::BitMask, 256>* lastMasks = nullptr;
-    if (&face == lastFace) return *lastMasks;
-    static std::mutex guard;
-    static std::map<const win::fonts::Face*, std::array<raster::BitMask, 256>> known;
-    const std::lock_guard lock(guard);
-    auto [it, added] = known.try_emplace(&face);
-    if (added) {
-        for (int c = 0; c < 256; ++c) {
-            const auto ch = static_cast<std::uint8_t>(c);
-            const std::uint8_t* bits = face.Bits(ch);
-            const std::size_t size = static_cast<std::size_t>(face.Stride(ch)) * static_cast<std::size_t>(face.height);
-            const bool blank = std::all_of(bits, bits + size, [](std::uint8_t b) { return b == 0; });
-            it->second[static_cast<std::size_t>(c)] =
-                raster::BitMask{blank ? nullptr : bits, face.glyphs[ch].advance, face.height, face.Stride(ch)};
-        }
-    }
-    lastFace = &face;
-    lastMasks = &it->second;
-    return it->second;
-}
 
 // A line as it is drawn: its characters, their width, and the indexes of those underlined.
 struct LineView {
@@ -56,48 +24,31 @@ struct LineView {
 LineView ViewOf(const TextLine& line) { return LineView{line.text, line.width, line.underlined}; }
 
 // Draws one line with its top-left at (x, y) in buffer coordinates, within `clip`. OPAQUE
-// paints the character cells' background in the same pass as the glyphs. On a bitmap with
-// pending drawing a plain line is recorded: opaque, or over what is still to be written
-// there (colours, or the same glyphs), which then becomes its background.
+// paints the character cells' background in the same pass as the glyphs; underlines and
+// strike-outs are drawn over them as fills.
 void DrawLine(const Device& d, const FontObject& font, int x, int y, const LineView& line, const RECT& clip) {
-    const win::fonts::Face& face = *font.face;
+    const gfx::fonts::Face& face = *font.face;
     const DcAttributes& a = d.dc->attributes;
     const RECT cells{x, y, x + line.width, y + face.height};
-    const raster::Pixel paper = raster::ToPixel(a.bkColor);
-    const TextRun run{x,
-                      y,
-                      face.height,
-                      line.text,
-                      &GlyphMasks(face),
-                      raster::ToPixel(a.textColor),
-                      face.pitch == win::fonts::Pitch::Fixed ? face.aveCharWidth : 0};
-    const int advance = line.width;
-    const bool opaque = a.bkMode == OPAQUE;
+    const gfx::Pixel ink = ToPixel(a.textColor);
+    const gfx::GlyphRun run{&face, gfx::Point{x, y}, line.text, ink,
+                            a.bkMode == OPAQUE ? std::optional<gfx::Pixel>(ToPixel(a.bkColor)) : std::nullopt};
+    d.Text(run, clip);
     const bool underlineAll = font.logFont.lfUnderline != 0;
-    const bool lined = underlineAll || !line.underlined.empty() || font.logFont.lfStrikeOut;
-    const RECT painted = raster::Intersect(RECT{x, y, x + advance, y + face.height}, clip);
-    if (!lined && !raster::IsEmpty(painted) && d.TextPending(painted, run, opaque ? &paper : nullptr)) {
-        d.Touch(cells);
-        return;
-    }
-    // Glyphs, background and lines stay in the cells.
-    d.Reveal(raster::Intersect(cells, clip));
-    raster::BlitGlyphRun(*d.buffer, clip, x, y, face.height, run.codes, *run.glyphs, run.ink,
-                         opaque ? &paper : nullptr);
-    const raster::Pixel ink = run.ink;
-    if (lined) {
+    if (underlineAll || !line.underlined.empty() || font.logFont.lfStrikeOut) {
         const int underlineY = y + std::min(face.ascent + 1, face.height - 1);
         const int strikeY = y + face.ascent - face.ascent / 3;
+        const auto mark = [&](int left, int cell, int lineY) {
+            d.Fill(Intersect(clip, RECT{left, lineY, left + cell, lineY + 1}), ink);
+        };
         int px = x;
-        std::size_t mark = 0;
-        for (std::size_t i = 0; i < run.codes.size(); ++i) {
-            const int cell = run.Mask(i).width;
-            while (mark < line.underlined.size() && line.underlined[mark] < i) ++mark;
-            const bool marked = mark < line.underlined.size() && line.underlined[mark] == i;
-            if (marked || underlineAll)
-                raster::FillRect(*d.buffer, clip, RECT{px, underlineY, px + cell, underlineY + 1}, ink);
-            if (font.logFont.lfStrikeOut)
-                raster::FillRect(*d.buffer, clip, RECT{px, strikeY, px + cell, strikeY + 1}, ink);
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < line.text.size(); ++i) {
+            const int cell = face.glyphs[static_cast<unsigned char>(line.text[i])].advance;
+            while (next < line.underlined.size() && line.underlined[next] < i) ++next;
+            const bool marked = next < line.underlined.size() && line.underlined[next] == i;
+            if (marked || underlineAll) mark(px, cell, underlineY);
+            if (font.logFont.lfStrikeOut) mark(px, cell, strikeY);
             px += cell;
         }
     }
@@ -114,7 +65,7 @@ std::string_view TextOf(LPCSTR text, int length) {
 
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
     Device d;
-    if (!OpenDevice(hdc, d, Access::Bounded) || length < 0 || (text == nullptr && length > 0)) return FALSE;
+    if (!OpenDevice(hdc, d) || length < 0 || (text == nullptr && length > 0)) return FALSE;
     if (!d.CanDraw()) return TRUE;
     const FontObject& font = SelectedFont(*d.dc);
     const std::string_view chars = TextOf(text, length);
@@ -125,9 +76,9 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
 
 int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
     Device d;
-    if (!OpenDevice(hdc, d, Access::Bounded) || rect == nullptr) return 0;
+    if (!OpenDevice(hdc, d) || rect == nullptr) return 0;
     const FontObject& font = SelectedFont(*d.dc);
-    const win::fonts::Face& face = *font.face;
+    const gfx::fonts::Face& face = *font.face;
     const std::string_view chars = TextOf(text, length);
     // One line with nothing to lay out (no breaks, marks or tabs) is drawn from the caller's
     // characters as they are.
@@ -153,7 +104,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
     }
     if (d.CanDraw()) {
         RECT clip = d.clip;
-        if (!(format & DT_NOCLIP)) clip = raster::Intersect(clip, d.ToBuffer(*rect));
+        if (!(format & DT_NOCLIP)) clip = Intersect(clip, d.ToBuffer(*rect));
         int y = top;
         for (std::size_t i = 0; i < count; ++i) {
             const LineView line = lineAt(i);
@@ -161,7 +112,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
             if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - line.width) / 2;
             else if (format & DT_RIGHT) x = rect->right - line.width;
             const POINT p = d.ToBuffer(x, y);
-            if (!raster::IsEmpty(clip)) DrawLine(d, font, p.x, p.y, line, clip);
+            if (!IsEmpty(clip)) DrawLine(d, font, p.x, p.y, line, clip);
             y += lineHeight;
         }
     }

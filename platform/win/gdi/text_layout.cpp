@@ -7,18 +7,6 @@
 
 namespace win::gdi {
 
-int TextWidth(const fonts::Face& face, std::string_view text) {
-    // Every glyph of a fixed face has the face's width. In 64 bits, held to an int: a text
-    // of a few hundred million characters is wider than any coordinate.
-    std::uint64_t width = 0;
-    if (face.pitch == fonts::Pitch::Fixed) {
-        width = static_cast<std::uint64_t>(text.size()) * static_cast<std::uint64_t>(face.aveCharWidth);
-    } else {
-        for (char c : text) width += face.glyphs[static_cast<unsigned char>(c)].advance;
-    }
-    return static_cast<int>(std::min<std::uint64_t>(width, INT32_MAX));
-}
-
 namespace {
 
 // Removes prefix marks from one paragraph, remembering which characters they marked.
@@ -39,7 +27,7 @@ TextLine StripPrefixes(std::string_view text, bool prefixes) {
     return line;
 }
 
-void ExpandTabs(const fonts::Face& face, TextLine& line) {
+void ExpandTabs(const gfx::fonts::Face& face, TextLine& line) {
     const int tab = 8 * (face.aveCharWidth > 0 ? face.aveCharWidth : 8);
     const int space = face.glyphs[static_cast<unsigned char>(' ')].advance;
     std::string out;
@@ -65,7 +53,7 @@ void ExpandTabs(const fonts::Face& face, TextLine& line) {
     line.underlined = std::move(marks);
 }
 
-TextLine Slice(const TextLine& line, std::size_t from, std::size_t to, const fonts::Face& face) {
+TextLine Slice(const TextLine& line, std::size_t from, std::size_t to, const gfx::fonts::Face& face) {
     TextLine out;
     out.text = line.text.substr(from, to - from);
     for (std::size_t u : line.underlined)
@@ -75,7 +63,7 @@ TextLine Slice(const TextLine& line, std::size_t from, std::size_t to, const fon
 }
 
 // Wraps one paragraph at blanks; the blanks at a break are dropped.
-void Wrap(const fonts::Face& face, const TextLine& para, int maxWidth, std::vector<TextLine>& out) {
+void Wrap(const gfx::fonts::Face& face, const TextLine& para, int maxWidth, std::vector<TextLine>& out) {
     const std::string& t = para.text;
     std::size_t start = 0;
     while (true) {
@@ -105,7 +93,7 @@ void Wrap(const fonts::Face& face, const TextLine& para, int maxWidth, std::vect
 
 }  // namespace
 
-std::vector<TextLine> LayoutText(const fonts::Face& face, std::string_view text, UINT format,
+std::vector<TextLine> LayoutText(const gfx::fonts::Face& face, std::string_view text, UINT format,
                                  int maxWidth) {
     std::vector<std::string_view> paragraphs;
     if (format & DT_SINGLELINE) {

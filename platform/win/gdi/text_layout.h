@@ -5,12 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win/fonts/font_data.h"
+#include "platform/gfx/fonts/font_data.h"
+#include "platform/gfx/glyphs.h"
 #include "platform/win/types.h"
 
 namespace win::gdi {
 
-int TextWidth(const fonts::Face& face, std::string_view text);
+using gfx::TextWidth;
 
 // One output line of DrawTextA: the characters to draw (prefix marks already removed) and
 // the indexes of the characters to underline.
@@ -24,7 +25,7 @@ struct TextLine {
 // the next character unless DT_NOPREFIX ("&&" is one "&"), DT_WORDBREAK wraps at blanks
 // so that lines fit `maxWidth` (a word wider than that stays whole on its own line),
 // DT_EXPANDTABS turns tabs into blanks up to the next multiple of eight average widths.
-std::vector<TextLine> LayoutText(const fonts::Face& face, std::string_view text, UINT format,
+std::vector<TextLine> LayoutText(const gfx::fonts::Face& face, std::string_view text, UINT format,
                                  int maxWidth);
 
 }  // namespace win::gdi

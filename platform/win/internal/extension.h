@@ -7,29 +7,20 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "platform/win/desktop_data.h"
 #include "platform/win/types.h"
 
 namespace win::internal {
 
-// Type-erased storage behind the templates below. A module never calls these directly.
-std::shared_ptr<void>* FindModuleSlot(std::type_index type);
-std::shared_ptr<void>& AddModuleSlot(std::type_index type);
+// Type-erased storage behind the template below. A module never calls it directly.
 // Null when hwnd is not a window of the current desktop.
 std::shared_ptr<void>* WindowSlot(HWND hwnd, std::type_index type);
 
-// The current desktop's instance of T, default-constructed on first use and destroyed with the
-// desktop (after its windows, in the reverse order of creation). Throws std::logic_error when
-// there is no current desktop.
+// The current desktop's instance of T (see DesktopData), by the name the modules of the window
+// system use.
 template <class T>
 T& ModuleState() {
-    const std::type_index type(typeid(T));
-    if (std::shared_ptr<void>* slot = FindModuleSlot(type)) {
-        return *static_cast<T*>(slot->get());
-    }
-    auto created = std::make_shared<T>();
-    T& result = *created;
-    AddModuleSlot(type) = std::move(created);
-    return result;
+    return DesktopData<T>();
 }
 
 // The window's instance of T, default-constructed on first use and destroyed after the window's

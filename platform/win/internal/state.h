@@ -171,15 +171,19 @@ struct DesktopState {
     ClipboardState clipboard;
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> modules;  // creation order
+    std::uintptr_t lastHandle = 0;  // NextHandleValue's last value
 };
 
 // The current desktop's state; throws std::logic_error when there is none.
 DesktopState& State();
 bool HasDesktop();
 
-// A fresh handle value, never reused while the program runs (so a stale handle of an earlier
-// desktop or window is never mistaken for a live one).
+// A fresh handle value of the current desktop, never reused while it lives. Each desktop
+// numbers its handles from a base of its own, so that a stale handle of an earlier desktop is
+// not mistaken for a live one.
 std::uintptr_t NextHandleValue();
+// A base for numbering a desktop's handles, drawn at random at or above `above`.
+std::uintptr_t HandleBase(std::uintptr_t above);
 
 std::shared_ptr<WindowClass> FindClass(LPCSTR name);  // by name (any case) or atom
 // Lets the standard controls register their classes on a desktop before the first lookup.

@@ -36,11 +36,22 @@ void UpdateVisibility(HWND hwnd, int which, Bar& bar, bool disableNoScroll) {
     }
 }
 
+// Whether a bar in state `a` looks as one in state `b`: a bar whose look did not change is not
+// painted again (a program sets its bars after every change of its layout, mostly to the
+// values they have).
+bool LooksTheSame(const Bar& a, const Bar& b) {
+    return a.minPos == b.minPos && a.maxPos == b.maxPos && a.page == b.page && a.pos == b.pos &&
+           a.trackPos == b.trackPos && a.tracking == b.tracking && a.disabledArrows == b.disabledArrows &&
+           a.noScrollDisabled == b.noScrollDisabled;
+}
+
 }  // namespace
 
 int SetScrollInfo(HWND hwnd, int which, LPCSCROLLINFO info, BOOL redraw) {
     Bar* bar = BarOf(hwnd, which);
     if (bar == nullptr || info == nullptr) return 0;
+    const Bar before = *bar;
+    const bool shownBefore = IsShown(hwnd, which);
     if (info->fMask & SIF_RANGE) {
         bar->minPos = info->nMin;
         bar->maxPos = std::max(info->nMin, info->nMax);
@@ -57,7 +68,11 @@ int SetScrollInfo(HWND hwnd, int which, LPCSCROLLINFO info, BOOL redraw) {
     const int pos = bar->pos;
     if (info->fMask & (SIF_RANGE | SIF_PAGE))
         UpdateVisibility(hwnd, which, *bar, (info->fMask & SIF_DISABLENOSCROLL) != 0);
-    if (redraw) RedrawBars(hwnd);
+    if (redraw && IsShown(hwnd, which) != shownBefore) {
+        RedrawBars(hwnd);
+    } else if (redraw && !LooksTheSame(before, *bar)) {
+        RedrawBar(hwnd, which);
+    }
     return pos;
 }
 
@@ -78,9 +93,10 @@ int SetScrollPos(HWND hwnd, int which, int pos, BOOL redraw) {
     Bar* bar = BarOf(hwnd, which);
     if (bar == nullptr) return 0;
     const int previous = bar->pos;
+    const Bar before = *bar;
     bar->pos = pos;
     ClampPosition(*bar);
-    if (redraw) RedrawBars(hwnd);
+    if (redraw && !LooksTheSame(before, *bar)) RedrawBar(hwnd, which);
     return previous;
 }
 

@@ -59,6 +59,8 @@ int PositionForThumb(const Layout& layout, const Bar& state, int thumbOffset);
 
 // Repaints the shown bars of hwnd straight away.
 void RedrawBars(HWND hwnd);
+// Repaints one bar (SB_HORZ or SB_VERT) straight away, when it is shown.
+void RedrawBar(HWND hwnd, int which);
 // Shows or hides bars by their style bits (WS_HSCROLL, WS_VSCROLL) and lets the frame be
 // computed again when that changed anything.
 void SetStyleBits(HWND hwnd, DWORD bits, bool shown);

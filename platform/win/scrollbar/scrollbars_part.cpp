@@ -115,3 +115,16 @@ INonClientPart& ScrollBarsPart() {
 }
 
 }  // namespace win::internal
+
+namespace win::scrollbar {
+
+void RedrawBar(HWND hwnd, int which) {
+    const WindowBars* bars = BarsOf(hwnd);
+    if (bars == nullptr || !IsShown(hwnd, which)) return;
+    HDC dc = GetWindowDC(hwnd);
+    if (dc == nullptr) return;
+    internal::PaintBar(hwnd, dc, which, *bars);
+    ReleaseDC(hwnd, dc);
+}
+
+}  // namespace win::scrollbar

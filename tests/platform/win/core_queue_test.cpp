@@ -136,6 +136,31 @@ TEST_F(CoreTest, ParentAndChildEachPaintOnceParentFirst) {
     EXPECT_EQ(painted, (std::vector<HWND>{top, child}));
 }
 
+// The platform's order: posted and input messages first, then due timers, then paints, both
+// as the queue hands them out and as a pump dispatches them.
+TEST_F(CoreTest, PostedMessagesComeFirstThenTimersThenPaints) {
+    const HWND top = MakeTop();
+    win::PumpPending();
+    ASSERT_NE(SetTimer(top, 7, 5, nullptr), 0u);
+    const auto prepare = [&] {
+        host.AdvanceTime(5);
+        InvalidateRect(top, nullptr, FALSE);
+        PostMessageA(top, WM_USER, 0, 0);
+    };
+    prepare();
+    std::vector<UINT> handedOut;
+    MSG m{};
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        handedOut.push_back(m.message);
+        DispatchMessageA(&m);
+    }
+    EXPECT_EQ(handedOut, (std::vector<UINT>{WM_USER, WM_TIMER, WM_PAINT}));
+    prepare();
+    rec.log.clear();
+    win::PumpPending();
+    EXPECT_EQ(rec.MessagesOf(top, {WM_USER, WM_TIMER, WM_PAINT}), (std::vector<UINT>{WM_USER, WM_TIMER, WM_PAINT}));
+}
+
 TEST_F(CoreTest, FiveMillisecondTimerFiresOncePerPeriodOfTheVirtualClock) {
     const HWND top = MakeTop();
     win::PumpPending();

@@ -2,7 +2,7 @@
 // written as PNG files for a look, with a few pixel checks of the classic look.
 #include <filesystem>
 
-#include "platform/host/headless/snapshot.h"
+#include "platform/automation/snapshot.h"
 #include "tests/platform/win/dialog_fixture.h"
 
 using dialogtest::DialogTest;
@@ -44,7 +44,7 @@ protected:
         ShowWindow(dlg, SW_SHOW);
         win::PumpPending();
         std::string error;
-        EXPECT_TRUE(win::WriteWindowPng(dlg, Dir() + "/" + name, &error)) << error;
+        EXPECT_TRUE(automation::WriteWindowPng(dlg, Dir() + "/" + name, &error)) << error;
         return dlg;
     }
 
@@ -109,7 +109,7 @@ TEST_F(DialogSnapshot, MessageBoxWithIcon) {
     Then([&] {
         win::PumpPending();
         std::string error;
-        EXPECT_TRUE(win::WriteWindowPng(GetActiveWindow(), Dir() + "/message_box.png", &error)) << error;
+        EXPECT_TRUE(automation::WriteWindowPng(GetActiveWindow(), Dir() + "/message_box.png", &error)) << error;
         host.PressKey(VK_ESCAPE);
     });
     EXPECT_EQ(MessageBoxA(owner, "Save changes to Untitled?", "CorvaneCtrl", MB_YESNOCANCEL | MB_ICONEXCLAMATION),

@@ -1,7 +1,7 @@
 // The compiled-in faces: stock fonts, their descriptions, metrics and face choice.
 #include <cstring>
 
-#include "platform/win/fonts/font_data.h"
+#include "platform/gfx/fonts/font_data.h"
 #include "tests/platform/win/gdi_test_support.h"
 
 namespace {
@@ -62,8 +62,8 @@ TEST_F(GdiFont, FixedFacesAreDescribedAsFixedPitchModern) {
 // Text on a fixed face is measured by its length: every glyph of such a face, Latin-1
 // through, advances by the face's one width.
 TEST_F(GdiFont, EveryGlyphOfAFixedFaceHasTheFacesWidth) {
-    for (const win::fonts::Face* face : win::fonts::AllFaces()) {
-        if (face->pitch != win::fonts::Pitch::Fixed) continue;
+    for (const gfx::fonts::Face* face : gfx::fonts::AllFaces()) {
+        if (face->pitch != gfx::fonts::Pitch::Fixed) continue;
         for (int c = 0; c < 256; ++c)
             EXPECT_EQ(face->glyphs[c].advance, face->aveCharWidth) << face->source << " " << c;
     }

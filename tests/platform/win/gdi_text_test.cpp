@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/win/gdi/text_layout.h"
-#include "platform/win/fonts/font_data.h"
+#include "platform/gfx/fonts/font_data.h"
 #include "tests/platform/win/gdi_test_support.h"
 
 namespace {
@@ -79,7 +79,7 @@ TEST_F(GdiText, CalcRectMeasuresWithoutDrawing) {
 TEST_F(GdiText, WordBreakWrapsAtBlanks) {
     RECT r{0, 0, 8 * 9, 0};  // nine characters per line
     EXPECT_EQ(DrawTextA(dc, "one two three four", -1, &r, DT_WORDBREAK | DT_CALCRECT), 3 * 13);
-    const auto& face = win::fonts::FixedFace8x13();
+    const auto& face = gfx::fonts::FixedFace8x13();
     const auto lines = win::gdi::LayoutText(face, "one two three four", DT_WORDBREAK, 8 * 9);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, "one two");
@@ -92,7 +92,7 @@ TEST_F(GdiText, WordBreakWrapsAtBlanks) {
 }
 
 TEST_F(GdiText, PrefixesUnderlineAndDoubleAmpersandIsOne) {
-    const auto& face = win::fonts::FixedFace8x13();
+    const auto& face = gfx::fonts::FixedFace8x13();
     const auto lines = win::gdi::LayoutText(face, "&File && &Edit", DT_SINGLELINE, 1000);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "File & Edit");
@@ -121,14 +121,14 @@ TEST_F(GdiText, ExpandedTabsReachTheNextEighthCharacter) {
     RECT r{0, 0, 0, 0};
     DrawTextA(dc, "ab\tc", -1, &r, DT_SINGLELINE | DT_EXPANDTABS | DT_CALCRECT);
     EXPECT_EQ(r.right, 8 * 8 + 8);
-    const auto& face = win::fonts::FixedFace8x13();
+    const auto& face = gfx::fonts::FixedFace8x13();
     const auto lines = win::gdi::LayoutText(face, "&a\tb", DT_SINGLELINE | DT_EXPANDTABS, 1000);
     EXPECT_EQ(lines[0].text, "a       b");
     EXPECT_EQ(lines[0].underlined, (std::vector<std::size_t>{0}));
 }
 
 TEST_F(GdiText, LinesBreakAtNewlinesUnlessSingleLine) {
-    const auto& face = win::fonts::FixedFace8x13();
+    const auto& face = gfx::fonts::FixedFace8x13();
     EXPECT_EQ(win::gdi::LayoutText(face, "a\nb\r\nc", 0, 100).size(), 3u);
     EXPECT_EQ(win::gdi::LayoutText(face, "a\nb", DT_SINGLELINE, 100).size(), 1u);
 }

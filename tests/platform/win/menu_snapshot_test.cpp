@@ -2,7 +2,7 @@
 // for a look, with pixel checks of the highlight, check marks and grayed text.
 #include <filesystem>
 
-#include "platform/host/headless/snapshot.h"
+#include "platform/automation/snapshot.h"
 #include "platform/win/menu/menu_tracker.h"
 #include "tests/platform/win/menu_fixture.h"
 
@@ -56,11 +56,11 @@ TEST_F(MenuSnapshot, DropDownWithCheckMarksGrayedItemsAndANestedPopup) {
         } else if (stage == 2) {
             win::PumpPending();
             std::string error;
-            EXPECT_TRUE(win::WriteWindowPng(frame, Path("menu_bar.png"), &error)) << error;
+            EXPECT_TRUE(automation::WriteWindowPng(frame, Path("menu_bar.png"), &error)) << error;
             const HWND popup = PopupAt(0);
             EXPECT_NE(popup, nullptr);
             if (popup) {
-                EXPECT_TRUE(win::WriteWindowPng(popup, Path("menu_file.png"), &error)) << error;
+                EXPECT_TRUE(automation::WriteWindowPng(popup, Path("menu_file.png"), &error)) << error;
             }
             // The first item is highlighted; the grayed one (fourth) shows no text colour.
             RECT first{}, grayed{};
@@ -81,11 +81,11 @@ TEST_F(MenuSnapshot, DropDownWithCheckMarksGrayedItemsAndANestedPopup) {
             const HWND nested = PopupAt(1);
             EXPECT_NE(nested, nullptr);
             if (nested) {
-                EXPECT_TRUE(win::WriteWindowPng(nested, Path("menu_nested.png"), &error)) << error;
+                EXPECT_TRUE(automation::WriteWindowPng(nested, Path("menu_nested.png"), &error)) << error;
             }
             const HWND viewPopup = PopupAt(0);
             if (viewPopup) {
-                EXPECT_TRUE(win::WriteWindowPng(viewPopup, Path("menu_view.png"), &error)) << error;
+                EXPECT_TRUE(automation::WriteWindowPng(viewPopup, Path("menu_view.png"), &error)) << error;
             }
             // The checked first item of View carries a check mark in its left column.
             RECT checked{};

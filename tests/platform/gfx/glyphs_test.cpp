@@ -1,0 +1,89 @@
+// The two ways a glyph run is drawn give the same pixels: pre-coloured cells (a fixed face on
+// a background) and the glyph masks, for every fixed face, any characters, any clip.
+#include "platform/gfx/glyphs.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gfx::Pixel;
+using gfx::PixelBuffer;
+using gfx::Point;
+using gfx::Rect;
+
+constexpr Pixel UNTOUCHED = 0x00ABCDEF;
+
+PixelBuffer Canvas(int w, int h) {
+    PixelBuffer b;
+    b.Resize(w, h);
+    std::fill(b.pixels.begin(), b.pixels.end(), UNTOUCHED);
+    return b;
+}
+
+// The run drawn mask by mask, the general way.
+PixelBuffer ThroughMasks(int w, int h, const Rect& clip, const gfx::GlyphRun& run) {
+    std::vector<gfx::Mask> masks;
+    for (const char c : run.codes) masks.push_back(gfx::GlyphMask(*run.face, static_cast<std::uint8_t>(c)));
+    PixelBuffer b = Canvas(w, h);
+    gfx::DrawMasks(b, clip, run.origin, run.face->height, masks, run.ink, run.paper);
+    return b;
+}
+
+bool Same(const PixelBuffer& a, const PixelBuffer& b) { return a.pixels == b.pixels; }
+
+TEST(Glyphs, CellsAndMasksDrawTheSamePixelsForEveryFixedFace) {
+    std::mt19937 random(99);
+    constexpr int W = 120;
+    constexpr int H = 40;
+    for (const gfx::fonts::Face* face : gfx::fonts::AllFaces()) {
+        if (face->pitch != gfx::fonts::Pitch::Fixed) continue;
+        SCOPED_TRACE(std::string(face->family) + " " + std::to_string(face->aveCharWidth) + "x" +
+                     std::to_string(face->height));
+        gfx::GlyphCells cells;
+        ASSERT_NE(cells.Find(*face, 1, 2), nullptr);
+        for (int round = 0; round < 60; ++round) {
+            std::string text;
+            for (int i = 0; i < 1 + static_cast<int>(random() % 20); ++i) text.push_back(static_cast<char>(random() % 256));
+            const Point origin{static_cast<int>(random() % (W + 20)) - 20, static_cast<int>(random() % (H + 10)) - 10};
+            const int left = static_cast<int>(random() % W) - 5;
+            const int top = static_cast<int>(random() % H) - 5;
+            const Rect clip{left, top, left + static_cast<int>(random() % W), top + static_cast<int>(random() % H)};
+            const gfx::GlyphRun run{face, origin, text, 0x00FF0000, Pixel{0x00112233}};
+            PixelBuffer fromCells = Canvas(W, H);
+            gfx::DrawGlyphRun(fromCells, clip, run, cells);
+            ASSERT_TRUE(Same(fromCells, ThroughMasks(W, H, clip, run))) << "round " << round;
+        }
+    }
+}
+
+// Cells are kept for a bounded number of colour pairs; a pair that went out of the cache is
+// made again, right.
+TEST(Glyphs, CellsOfManyColourPairsStayRight) {
+    const gfx::fonts::Face& face = gfx::fonts::FixedFace8x13();
+    gfx::GlyphCells cells;
+    const Rect all{0, 0, 64, 13};
+    for (Pixel pair = 0; pair < 3 * gfx::GlyphCells::MAX_PAIRS; ++pair) {
+        const Pixel ink = pair * 0x010101;
+        const gfx::GlyphRun run{&face, Point{0, 0}, "0Fx&", ink, Pixel{0x00FFFFFF - ink}};
+        PixelBuffer fromCells = Canvas(64, 13);
+        gfx::DrawGlyphRun(fromCells, all, run, cells);
+        // The first pair again, long gone from the cache.
+        const gfx::GlyphRun first{&face, Point{32, 0}, "0Fx&", 0, Pixel{0x00FFFFFF}};
+        gfx::DrawGlyphRun(fromCells, all, first, cells);
+        PixelBuffer expected = ThroughMasks(64, 13, all, run);
+        PixelBuffer second = ThroughMasks(64, 13, all, first);
+        for (int y = 0; y < 13; ++y) std::copy_n(second.Row(y) + 32, 32, expected.Row(y) + 32);
+        ASSERT_TRUE(Same(fromCells, expected)) << "pair " << pair;
+    }
+}
+
+TEST(Glyphs, AProportionalFaceHasNoCells) {
+    gfx::GlyphCells cells;
+    EXPECT_EQ(cells.Find(gfx::fonts::DialogFace(), 0, 0x00FFFFFF), nullptr);
+}
+
+}  // namespace
