@@ -39,6 +39,9 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
 
+    // The new block replaces the old one only once it is filled.
+    BOOL KeepsContentsUntilLoaded() const override { return TRUE; }
+
 private:
     // Makes `bytes` the document's block, tells the views, then releases the old block.
     void ReplaceBuffer(std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t length);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/afx/app.h"
@@ -17,6 +18,7 @@
 #include "platform/afx/frame.h"
 #include "platform/afx/memfile.h"
 #include "platform/afx/prompt.h"
+#include "platform/afx/sliced_work.h"
 #include "platform/afx/view.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -33,17 +35,21 @@ namespace {
 constexpr const char* TOO_LARGE = "The file is 4 GB or larger, which is more than can be held.";
 
 // A document file opened and checked beforehand, read in place: Serialize reads straight
-// from the disk, so loading keeps no copy of the file's bytes in memory.
+// from the disk, so loading keeps no copy of the file's bytes in memory. With `work`, a large
+// read goes in slices between which the windows paint and the user may stop it (a
+// CUserException out of Read).
 class DescriptorFile final : public CFile {
 public:
-    DescriptorFile(int descriptor, std::uint64_t size, std::string name)
-        : fd(descriptor), length(size), fileName(std::move(name)) {}
+    DescriptorFile(int descriptor, std::uint64_t size, std::string name, CSlicedWork* sliced = nullptr)
+        : fd(descriptor), length(size), fileName(std::move(name)), work(sliced) {}
 
     UINT Read(void* buffer, UINT count) override {
         auto* out = static_cast<char*>(buffer);
         UINT done = 0;
         while (done < count) {
-            const ssize_t n = ::read(fd, out + done, count - done);
+            if (work && !work->Continue(position + done, length)) AfxThrowUserException();
+            const UINT slice = work ? static_cast<UINT>(std::min<std::uint64_t>(count - done, SLICE_BYTES)) : count - done;
+            const ssize_t n = ::read(fd, out + done, slice);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 Fail(errno);
@@ -77,6 +83,7 @@ private:
     int fd;
     std::uint64_t length;
     std::string fileName;
+    CSlicedWork* work;
     std::uint64_t position = 0;
 };
 
@@ -257,9 +264,15 @@ BOOL CDocument::OnOpenDocument(LPCSTR pathName) {
         return FALSE;
     }
     bool loaded = false;
+    loadStopped = false;
     if (info.st_size > 0) {
-        afx::DescriptorFile file(fd.Get(), static_cast<std::uint64_t>(info.st_size), pathName);
+        // A large file is read in slices, showing its progress, and Esc stops it.
+        const auto size = static_cast<std::uint64_t>(info.st_size);
+        std::optional<afx::CSlicedWork> work;
+        if (size > afx::SLICE_BYTES) work.emplace("Loading");
+        afx::DescriptorFile file(fd.Get(), size, pathName, work ? &*work : nullptr);
         loaded = LoadFrom(file, pathName, reason);
+        loadStopped = !loaded && work && work->Stopped();
     } else {
         // A size of 0 may be no size at all (files the system makes up as they are read):
         // such a file is read to its end first.
@@ -270,7 +283,8 @@ BOOL CDocument::OnOpenDocument(LPCSTR pathName) {
         }
     }
     if (!loaded) {
-        ReportSaveLoadException(pathName, nullptr, FALSE, reason);
+        // Stopped by the user: nothing went wrong, and the document is as it was.
+        if (!loadStopped) ReportSaveLoadException(pathName, nullptr, FALSE, reason);
         return FALSE;
     }
     // The file as it was read: what a later change on disk is told from.
@@ -402,6 +416,21 @@ bool CDocument::StoreToBytes(std::string& bytes, LPCSTR pathName, std::string& r
 }
 
 bool CDocument::LoadFrom(CFile& file, LPCSTR pathName, std::string& reason) {
+    if (KeepsContentsUntilLoaded()) {
+        // Nothing to copy beforehand or to put back: a failed load has changed nothing.
+        try {
+            CArchive archive(&file, CArchive::load);
+            archive.m_pDocument = this;
+            Serialize(archive);
+            archive.Close();
+            return true;
+        } catch (const CException& e) {
+            reason = e.what();
+        } catch (const std::bad_alloc&) {
+            reason = "There is not enough memory to hold it.";
+        }
+        return false;
+    }
     // The document's own contents, to put back if the new ones cannot be loaded.
     std::string previous;
     std::string ignored;

@@ -70,6 +70,8 @@ public:
     // The file on disk as it was when the document last read or wrote it (not existing for a
     // new document).
     const afx::FileIdentity& GetDiskIdentity() const { return diskIdentity; }
+    // Whether the last OnOpenDocument failed because the user stopped the load (Esc).
+    bool LoadWasStopped() const { return loadStopped; }
 
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
@@ -78,6 +80,11 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+
+    // TRUE for a document whose Serialize replaces its contents only once the whole file is
+    // read (and whose DeleteContents has nothing to clear before a load): a load that fails or
+    // is stopped then leaves it exactly as it was, and nothing is copied beforehand to restore.
+    virtual BOOL KeepsContentsUntilLoaded() const { return FALSE; }
 
     CString m_strTitle;
     CString m_strPathName;
@@ -109,6 +116,7 @@ private:
     afx::FileIdentity declinedIdentity;  // a change on disk the user chose not to reload
     bool askingAboutDisk = false;
     bool failedSaveChangedFile = false;  // the last failure left the file not as it was
+    bool loadStopped = false;
 };
 
 namespace afx {

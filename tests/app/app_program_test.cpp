@@ -534,7 +534,7 @@ TEST_F(ProgramTest, EscStopsALongSearchAndWithoutItTheSearchReachesTheEnd) {
             out.seekp(static_cast<std::streamoff>(SIZE - 2));
             out.write("\x12\x34", 2);
         }
-        const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) + "\nkey ctrl+f\nwait 20\ntype 12 34\nkey RETURN\n" +
+        const Outcome o = Run(std::string("idle\n") + CLICK_FIRST_DIGIT + "\nkey ctrl+f\nwait 20\ntype 12 34\nkey RETURN\n" +
                                   (stop ? "key ESCAPE\n" : "") + "wait 500\ntype 9\nkey ctrl+s\nwait 50\n",
                               {"large.bin"});
         ASSERT_EQ(o.status, 0) << o.errors;
@@ -552,6 +552,40 @@ TEST_F(ProgramTest, EscStopsALongSearchAndWithoutItTheSearchReachesTheEnd) {
             EXPECT_EQ(static_cast<std::uint8_t>(last[0]), 0x92) << "the digit went to the match";
         }
         EXPECT_EQ(fs::file_size(path), SIZE);
+    }
+}
+
+// A large file named at start-up loads into a window already shown with the empty document.
+// Esc stops the load and leaves that document to edit; without it, what the user typed while
+// the file loaded waits and then edits the loaded file.
+TEST_F(ProgramTest, EscStopsALoadAtStartUpAndInputDuringALoadWaitsForIt) {
+    constexpr std::uintmax_t SIZE = 48u << 20;
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "left alone");
+        const fs::path path = dir / "large.bin";
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.put('\x12');
+        }
+        fs::resize_file(path, SIZE);
+        fs::remove(dir / "saved.bin");
+        const Outcome o = Run(std::string(stop ? "key ESCAPE\n" : "") + "file saved.bin\ntype 5\nkey ctrl+s\nwait 50\n",
+                              {"large.bin"});
+        ASSERT_EQ(o.status, 0) << o.errors;
+        EXPECT_EQ(o.errors.find("Could not"), std::string::npos) << o.errors;
+        const std::vector<std::uint8_t> large = Bytes(path);
+        ASSERT_EQ(large.size(), SIZE);
+        if (stop) {
+            // The empty document got the digit and was saved under the name asked for.
+            std::vector<std::uint8_t> expected = BuiltIn();
+            expected[0] = 0x54;
+            EXPECT_EQ(Bytes(dir / "saved.bin"), expected);
+            EXPECT_EQ(large[0], 0x12);
+        } else {
+            EXPECT_FALSE(fs::exists(dir / "saved.bin"));
+            EXPECT_EQ(large[0], 0x52) << "the digit went to the loaded file's first byte";
+            EXPECT_EQ(std::count(large.begin() + 1, large.end(), 0), static_cast<std::ptrdiff_t>(SIZE - 1));
+        }
     }
 }
 

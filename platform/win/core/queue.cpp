@@ -286,4 +286,41 @@ void PumpPending() {
     PresentAll();
 }
 
+std::optional<MSG> PumpWhileBusy(const std::function<bool(const MSG&)>& claim) {
+    DesktopState& s = State();
+    const std::size_t queued = s.queue.size();
+    PollHost();
+    const bool hostHadEvents = s.queue.size() != queued;
+    MSG m{};
+    // Paints only: the walk turns host events into messages on its way and leaves them queued.
+    for (int n = 0; n < 1000 && PeekInternal(m, nullptr, WM_PAINT, WM_PAINT, true, false); ++n) {
+        DispatchMessageA(&m);
+    }
+    std::optional<MSG> claimed;
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+        if (!it->isHostEvent && claim(it->msg)) {
+            claimed = it->msg;
+            s.current = it->msg;
+            if (it->isInput) s.threadKeys = it->keys;
+            s.queue.erase(it);
+            break;
+        }
+    }
+    UpdateCaretBlink();
+    PresentAll();
+    // Nothing came from the host this time: a driver of the input may give more.
+    if (!claimed && !hostHadEvents && s.idleHandler) {
+        s.inBusyWork = true;
+        const bool more = s.idleHandler();
+        s.inBusyWork = false;
+        if (!more) {
+            s.quitPosted = true;
+            s.quitCode = 0;
+        }
+    }
+    return claimed;
+}
+
+bool InBusyWork() { return State().inBusyWork; }
+
 }  // namespace win

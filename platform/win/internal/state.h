@@ -146,6 +146,7 @@ struct DesktopState {
     bool quitPosted = false;
     int quitCode = 0;
     std::function<bool()> idleHandler;
+    bool inBusyWork = false;  // the idle handler is called between two slices of work
     MSG current{};  // the message last retrieved, for GetMessageTime and GetMessagePos
 
     std::vector<Timer> timers;
