@@ -138,15 +138,29 @@ int OpenDocumentFileDescriptor(const std::string& path, struct stat& info, std::
 
 // The new content of a file being saved, as the file object Serialize writes to: each write
 // goes to the replacer at the position reached, and a failure raises the framework's file
-// exception.
+// exception. With `changed`, the new file starts as the old one and only the bytes in those
+// ranges are written. A large write goes in slices between which the windows paint and the
+// user may stop it (a CUserException).
 class ReplacementFile final : public CFile {
 public:
-    ReplacementFile(CFileReplacer& target, std::string name) : replacer(target), fileName(std::move(name)) {}
+    ReplacementFile(CFileReplacer& target, std::string name, const std::vector<ByteRange>* changed,
+                    CSlicedWork& sliced)
+        : replacer(target), fileName(std::move(name)), ranges(changed), work(sliced) {}
 
     UINT Read(void*, UINT) override { Fail(EBADF); }
     void Write(const void* buffer, UINT count) override {
-        if (!replacer.Write(position, buffer, count)) Fail(replacer.ErrorNumber());
-        position += count;
+        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+        const std::uint64_t end = position + count;
+        if (ranges == nullptr) {
+            WritePart(bytes, position, end);
+        } else {
+            for (const ByteRange& r : *ranges) {
+                const std::uint64_t from = std::max(r.first, position);
+                const std::uint64_t to = std::min(r.end, end);
+                if (from < to) WritePart(bytes + (from - position), from, to);
+            }
+        }
+        position = end;
         length = std::max(length, position);
     }
     void Flush() override {}
@@ -169,8 +183,21 @@ private:
         AfxThrowFileException(CFileException::OsErrorToCause(error), error, fileName.c_str());
     }
 
+    // Bytes [from, to) of the new content.
+    void WritePart(const std::uint8_t* bytes, std::uint64_t from, std::uint64_t to) {
+        const bool sliced = to - from > SLICE_BYTES;
+        for (std::uint64_t at = from; at < to;) {
+            if (sliced && !work.Continue(at - from, to - from)) AfxThrowUserException();
+            const std::uint64_t n = sliced ? std::min(to - at, SLICE_BYTES) : to - at;
+            if (!replacer.Write(at, bytes + (at - from), static_cast<std::size_t>(n))) Fail(replacer.ErrorNumber());
+            at += n;
+        }
+    }
+
     CFileReplacer& replacer;
     std::string fileName;
+    const std::vector<ByteRange>* ranges;
+    CSlicedWork& work;
     std::uint64_t position = 0;
     std::uint64_t length = 0;
 };
@@ -246,10 +273,16 @@ void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject) 
 
 void CDocument::DeleteContents() {}
 
+bool CDocument::GetChangedRanges(std::vector<afx::ByteRange>& ranges) {
+    ranges.clear();
+    return false;
+}
+
 BOOL CDocument::OnNewDocument() {
     DeleteContents();
     m_strPathName.Empty();
     diskIdentity = {};
+    contentsBase = {};
     declinedIdentity = {};
     SetModifiedFlag(FALSE);
     return TRUE;
@@ -289,6 +322,7 @@ BOOL CDocument::OnOpenDocument(LPCSTR pathName) {
     }
     // The file as it was read: what a later change on disk is told from.
     diskIdentity = afx::IdentityOf(info);
+    contentsBase = diskIdentity;
     declinedIdentity = {};
     SetModifiedFlag(FALSE);
     return TRUE;
@@ -299,9 +333,12 @@ BOOL CDocument::OnSaveDocument(LPCSTR pathName) {
     if (!MayOverwrite(pathName, expected)) return FALSE;
     std::string reason;
     if (!StoreToFile(pathName, expected.exists ? &expected : nullptr, reason)) {
-        ReportSaveLoadException(pathName, nullptr, TRUE, reason);
+        // Stopped by the user: the file is as it was, and nothing went wrong.
+        if (!saveStopped) ReportSaveLoadException(pathName, nullptr, TRUE, reason);
         return FALSE;
     }
+    // The bytes as they are now are that file's: what the next save tells changes from.
+    contentsBase = savedIdentity;
     if (IsOwnPath(pathName)) {
         diskIdentity = savedIdentity;
         declinedIdentity = {};
@@ -365,9 +402,18 @@ bool CDocument::StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, 
         reason = replacer.Error();
         return false;
     }
+    // Into the very file the document last loaded or saved, unchanged since: only what was
+    // changed is written, where the new file can start as the old one. Past the old end
+    // everything is new.
+    std::vector<afx::ByteRange> changed;
+    const bool onlyChanged = expected != nullptr && contentsBase.exists && *expected == contentsBase &&
+                             GetChangedRanges(changed) && replacer.StartFromOldContent();
+    if (onlyChanged) changed.push_back({expected->size, UINT64_MAX});
+    afx::CSlicedWork work("Saving");
+    saveStopped = false;
     bool saved = false;
     try {
-        afx::ReplacementFile file(replacer, pathName);
+        afx::ReplacementFile file(replacer, pathName, onlyChanged ? &changed : nullptr, work);
         CArchive archive(&file, CArchive::store);
         archive.m_pDocument = this;
         Serialize(archive);
@@ -380,6 +426,7 @@ bool CDocument::StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, 
         replacer.Abandon();
         reason = "There is not enough memory.";
     }
+    saveStopped = work.Stopped();
     if (saved) {
         savedIdentity = replacer.Committed();
         if (!replacer.Warning().empty()) {

@@ -14,6 +14,14 @@
 #include "platform/afx/appcore.h"
 #include "platform/afx/file_location.h"
 
+namespace afx {
+// Bytes [first, end) of a file.
+struct ByteRange {
+    std::uint64_t first = 0;
+    std::uint64_t end = 0;
+};
+}  // namespace afx
+
 class CDocTemplate;
 class CFile;
 class CFrameWnd;
@@ -70,8 +78,14 @@ public:
     // The file on disk as it was when the document last read or wrote it (not existing for a
     // new document).
     const afx::FileIdentity& GetDiskIdentity() const { return diskIdentity; }
-    // Whether the last OnOpenDocument failed because the user stopped the load (Esc).
+    // Whether the last OnOpenDocument failed because the user stopped the load (Esc), and the
+    // same of the last save.
     bool LoadWasStopped() const { return loadStopped; }
+    bool SaveWasStopped() const { return saveStopped; }
+    // The parts of the contents that may differ from the file last loaded or saved, in order
+    // and apart; false when that is not known. A save into that very file, unchanged on disk
+    // since, then writes only these where the new file can start as a copy of the old one.
+    virtual bool GetChangedRanges(std::vector<afx::ByteRange>& ranges);
 
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
@@ -117,6 +131,10 @@ private:
     bool askingAboutDisk = false;
     bool failedSaveChangedFile = false;  // the last failure left the file not as it was
     bool loadStopped = false;
+    bool saveStopped = false;
+    // The file whose bytes the contents were last loaded from or saved as (not existing when
+    // none): what GetChangedRanges counts changes from.
+    afx::FileIdentity contentsBase;
 };
 
 namespace afx {

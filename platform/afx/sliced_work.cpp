@@ -30,7 +30,8 @@ CSlicedWork::~CSlicedWork() {
 bool CSlicedWork::Continue(std::uint64_t done, std::uint64_t total) {
     if (stopped) return false;
     const std::optional<MSG> escape = win::PumpWhileBusy(
-        [](const MSG& m) { return m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE; });
+        // Without a focus window (a dialog just closed) the key comes as a system key.
+        [](const MSG& m) { return (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && m.wParam == VK_ESCAPE; });
     if (escape) {
         stopped = true;
         return false;

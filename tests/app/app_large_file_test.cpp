@@ -1,5 +1,10 @@
-// Loading a large file in slices: the window keeps the document it showed until the whole file
-// is read, tells how far the load got, and Esc stops it with nothing changed.
+// Loading and saving a large file in slices: the window keeps the document it showed until the
+// whole file is read, tells how far a load or save got, and Esc stops it with nothing changed.
+// A save into the file the document came from writes only the bytes that changed where it can.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,6 +33,13 @@ protected:
         char title[256] = {};
         ::GetWindowTextA(Frame()->m_hWnd, title, sizeof title);
         return title;
+    }
+
+    std::vector<std::uint8_t> Zeros() const { return std::vector<std::uint8_t>(BYTES, 0); }
+    // The disk the file takes: a sparse file written only where it changed takes a few blocks.
+    static std::uint64_t AllocatedBytes(const std::filesystem::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_blocks) * 512 : 0;
     }
 
     static constexpr std::uint64_t BYTES = 5 * afx::SLICE_BYTES;
@@ -90,6 +102,83 @@ TEST_F(LargeFileTest, ALoadLeftAloneReplacesTheDocumentAndTheReadyMessageComesBa
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_EQ(Title(), "large.bin - CorvaneCtrl");
     EXPECT_EQ(Message(), "Ready");
+}
+
+TEST_F(LargeFileTest, ALargeSaveShowsItsProgressAndEscStopsItWithoutAFile) {
+    const auto path = MakeLargeFile(0x00);
+    ASSERT_TRUE(Start({path.string()}));
+    TypeIntoControl("9");
+    const auto copy = dir / "copy.bin";
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "left alone");
+        host.QueueFileAnswer(copy.string());
+        std::string messageDuring;
+        PlayWhenIdle({
+            [&] { host.AdvanceTime(afx::PROGRESS_AFTER_MS); },
+            [&] {
+                messageDuring = Message();
+                if (stop) host.PressKey(VK_ESCAPE);
+            },
+        });
+        Command(ID_FILE_SAVE_AS);  // a new file: every byte is written
+        StopPlaying();
+        EXPECT_TRUE(messageDuring.starts_with("Saving ")) << messageDuring;
+        EXPECT_TRUE(messageDuring.ends_with("%, Esc stops")) << messageDuring;
+        EXPECT_EQ(Doc()->SaveWasStopped(), stop);
+        if (stop) {
+            EXPECT_FALSE(std::filesystem::exists(copy));
+            EXPECT_TRUE(Doc()->IsModified());
+            EXPECT_EQ(Title(), "large.bin - CorvaneCtrl");
+            EXPECT_EQ(Message(), "Saving stopped");
+        } else {
+            std::vector<std::uint8_t> expected = Zeros();
+            expected[0] = 0x90;
+            EXPECT_EQ(ReadFile(copy), expected);
+            EXPECT_FALSE(Doc()->IsModified());
+            EXPECT_EQ(Title(), "copy.bin - CorvaneCtrl");
+            EXPECT_EQ(Message(), "Ready");
+        }
+    }
+    EXPECT_EQ(ReadFile(path), Zeros()) << "the file it came from was never written";
+}
+
+// A file with a second name is written in place; only the ranges the undo history changed are
+// written, so a sparse file stays sparse. A file another program changed meanwhile (the user
+// agreeing to overwrite it) is written whole: its bytes are not the ones the history counts from.
+TEST_F(LargeFileTest, ASaveIntoItsOwnFileWritesOnlyTheChangedRangesUnlessTheFileChangedMeanwhile) {
+    const auto path = MakeLargeFile(0x00);
+    const auto link = dir / "link.bin";
+    std::filesystem::create_hard_link(path, link);
+    ASSERT_TRUE(Start({path.string()}));
+    constexpr std::uint32_t FAR = 3 * afx::SLICE_BYTES + 12345;
+    View()->hexControl.PlaceCaret(FAR, true);
+    TypeIntoControl("7");
+    Command(ID_FILE_SAVE);
+    std::vector<std::uint8_t> expected = Zeros();
+    expected[FAR] = 0x70;
+    EXPECT_EQ(ReadFile(link), expected) << "written in place, under both names";
+    EXPECT_LT(AllocatedBytes(path), std::uint64_t{1} << 20) << "only the changed block was written";
+    EXPECT_FALSE(Doc()->IsModified());
+
+    // Another program writes a byte into the file; the user edits and saves over its change.
+    {
+        std::fstream other(path, std::ios::binary | std::ios::in | std::ios::out);
+        other.seekp(1000);
+        other.put('\x55');
+    }
+    ::usleep(20000);  // a later change time than the save's on coarse clocks
+    {
+        std::fstream other(path, std::ios::binary | std::ios::in | std::ios::out);
+        other.seekp(1001);
+        other.put('\x66');
+    }
+    View()->hexControl.PlaceCaret(FAR + 1, true);
+    TypeIntoControl("8");
+    PlayWhenIdle({[&] { host.PressKey('Y'); }});  // "changed on disk ... Overwrite it?"
+    Command(ID_FILE_SAVE);
+    StopPlaying();
+    expected[FAR + 1] = 0x80;
+    EXPECT_EQ(ReadFile(link), expected) << "the other program's bytes are overwritten with the document's";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/afx/ids.h"
 #include "platform/automation/snapshot.h"
 #include "tests/app/app_fixture.h"
 
@@ -587,6 +588,32 @@ TEST_F(ProgramTest, EscStopsALoadAtStartUpAndInputDuringALoadWaitsForIt) {
             EXPECT_EQ(std::count(large.begin() + 1, large.end(), 0), static_cast<std::ptrdiff_t>(SIZE - 1));
         }
     }
+}
+
+// A large save can be stopped with Esc, leaving no file; a save into the file the document came
+// from (here written in place: it has a second name) writes only the changed bytes, so a sparse
+// file stays sparse.
+TEST_F(ProgramTest, EscStopsALargeSaveAndASaveIntoItsOwnFileWritesOnlyWhatChanged) {
+    constexpr std::uintmax_t SIZE = 48u << 20;
+    const fs::path path = dir / "large.bin";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    }
+    fs::resize_file(path, SIZE);
+    fs::create_hard_link(path, dir / "link.bin");
+    const Outcome o = Run("idle\ntype 5\nfile copy.bin\ncommand " + std::to_string(ID_FILE_SAVE_AS) +
+                              "\nkey ESCAPE\nkey ctrl+s\nwait 50\n",
+                          {"large.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(o.errors.find("Could not"), std::string::npos) << o.errors;
+    EXPECT_FALSE(fs::exists(dir / "copy.bin"));
+    const std::vector<std::uint8_t> saved = Bytes(dir / "link.bin");
+    ASSERT_EQ(saved.size(), SIZE);
+    EXPECT_EQ(saved[0], 0x50);
+    EXPECT_EQ(std::count(saved.begin() + 1, saved.end(), 0), static_cast<std::ptrdiff_t>(SIZE - 1));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_LT(static_cast<std::uint64_t>(info.st_blocks) * 512, std::uint64_t{1} << 20);
 }
 
 TEST_F(ProgramTest, AFileDroppedOnTheWindowIsOpened) {
