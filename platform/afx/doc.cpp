@@ -16,6 +16,7 @@
 #include "platform/afx/file.h"
 #include "platform/afx/file_replacer.h"
 #include "platform/afx/frame.h"
+#include "platform/afx/huge_pages.h"
 #include "platform/afx/memfile.h"
 #include "platform/afx/prompt.h"
 #include "platform/afx/sliced_work.h"
@@ -49,7 +50,9 @@ public:
         while (done < count) {
             if (work && !work->Continue(position + done, length)) AfxThrowUserException();
             const UINT slice = work ? static_cast<UINT>(std::min<std::uint64_t>(count - done, SLICE_BYTES)) : count - done;
+            if (work) hugePages.BeforeSlice(out + done, slice);
             const ssize_t n = ::read(fd, out + done, slice);
+            if (work) hugePages.AfterSlice();
             if (n < 0) {
                 if (errno == EINTR) continue;
                 Fail(errno);
@@ -84,6 +87,7 @@ private:
     std::uint64_t length;
     std::string fileName;
     CSlicedWork* work;
+    CHugePageAdvisor hugePages;  // for the memory a sliced read fills
     std::uint64_t position = 0;
 };
 
