@@ -22,7 +22,7 @@ namespace {
 
 constexpr double START_LIMIT_SECONDS = 60;
 constexpr int BURST_PRESSES = 1000;
-constexpr double BURST_INTERVAL_SECONDS = 0.001;
+constexpr double BURST_INTERVAL_SECONDS = 0.0;
 constexpr int BURST_WIDTH = 1280;
 constexpr int BURST_HEIGHT = 1000;
 
