@@ -11,6 +11,8 @@ namespace {
 
 // A huge-page slice this much slower than an ordinary one is a stall, not a gain.
 constexpr double STALL_FACTOR = 1.5;
+constexpr int MAX_STALLS = 2;
+constexpr std::size_t RETRY_AFTER_SLICES = 8;
 
 // The whole pages inside [at, at + bytes), the advice given to them.
 void Advise(void* at, std::size_t bytes, int advice) {
@@ -23,7 +25,7 @@ void Advise(void* at, std::size_t bytes, int advice) {
 }  // namespace
 
 void CHugePageAdvisor::BeforeSlice(void* at, std::size_t bytes) {
-    advised = measured && slicesToWait == 0;
+    advised = measured && stalls < MAX_STALLS && slicesToWait == 0;
     if (measured && slicesToWait > 0) --slicesToWait;
 #ifdef MADV_HUGEPAGE
     if (advised) Advise(at, bytes, MADV_HUGEPAGE);
@@ -43,9 +45,10 @@ void CHugePageAdvisor::AfterSlice() {
         ordinarySecondsPerByte = perByte;
         measured = true;
     } else if (advised && perByte > STALL_FACTOR * ordinarySecondsPerByte) {
-        // Tried again later, less and less often, so that stalls cost little in all.
-        slicesToWait = backOff;
-        backOff *= 2;
+        // Tried once more a little later (the stalls come in runs of fresh memory), then given
+        // up, so that they cost little in all.
+        ++stalls;
+        slicesToWait = RETRY_AFTER_SLICES;
     }
 }
 

@@ -2,7 +2,8 @@
 // memory): where the kernel has free huge pages, a read into them costs a third of one into
 // ordinary pages (one fault per 2 MiB instead of 512). Where it must first find them (fresh
 // memory of a virtual machine, compaction), the faults stall several-fold instead; after such a
-// slice ordinary pages are used, and huge ones tried again after twice as many slices each time.
+// slice ordinary pages are used, huge ones are tried once more a little later, and after a
+// second stall not again for this block.
 #pragma once
 
 #include <chrono>
@@ -23,7 +24,7 @@ private:
     bool advised = false;   // the slice being filled
     double ordinarySecondsPerByte = 0;
     std::size_t slicesToWait = 0;  // before huge pages are tried again after a stall
-    std::size_t backOff = 8;
+    int stalls = 0;
     std::size_t sliceBytes = 0;
     std::chrono::steady_clock::time_point sliceStart;
 };
