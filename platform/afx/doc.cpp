@@ -467,11 +467,12 @@ bool CDocument::StoreToBytes(std::string& bytes, LPCSTR pathName, std::string& r
 }
 
 bool CDocument::LoadFrom(CFile& file, LPCSTR pathName, std::string& reason) {
-    if (KeepsContentsUntilLoaded()) {
-        // Nothing to copy beforehand or to put back: a failed load has changed nothing.
+    // Serialize from the file; false with the reason.
+    const auto load = [&](bool clearFirst) {
         try {
             CArchive archive(&file, CArchive::load);
             archive.m_pDocument = this;
+            if (clearFirst) DeleteContents();
             Serialize(archive);
             archive.Close();
             return true;
@@ -481,24 +482,15 @@ bool CDocument::LoadFrom(CFile& file, LPCSTR pathName, std::string& reason) {
             reason = "There is not enough memory to hold it.";
         }
         return false;
-    }
+    };
+    // Nothing to copy beforehand or to put back: a failed load has changed nothing.
+    if (KeepsContentsUntilLoaded()) return load(false);
     // The document's own contents, to put back if the new ones cannot be loaded.
     std::string previous;
     std::string ignored;
     const bool havePrevious = StoreToBytes(previous, pathName, ignored);
     const BOOL wasModified = m_bModified;
-    try {
-        CArchive archive(&file, CArchive::load);
-        archive.m_pDocument = this;
-        DeleteContents();
-        Serialize(archive);
-        archive.Close();
-        return true;
-    } catch (const CException& e) {
-        reason = e.what();
-    } catch (const std::bad_alloc&) {
-        reason = "There is not enough memory to hold it.";
-    }
+    if (load(true)) return true;
     if (havePrevious) {
         try {
             afx::MemoryFile earlier(std::move(previous), pathName ? pathName : "");

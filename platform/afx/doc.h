@@ -1,7 +1,10 @@
 // CDocument: the data of one file, its name and title, its modified flag and its views, and
 // the File Save / Save As commands. Loading reads the whole file first and saving goes
 // through CFileReplacer, so that a failure never damages the document shown or the file on
-// disk; failures are reported to the user with the file's name and the reason. The file's
+// disk; failures are reported to the user with the file's name and the reason. A large file is
+// read and written in slices (afx::CSlicedWork): the windows keep painting, the status bar shows
+// the progress, and Esc stops the load or save with nothing changed. A save into the file the
+// contents came from writes only the changed ranges where the new file can start as the old. The file's
 // identity on disk is remembered at open and at each save: a file another program changed
 // is never overwritten without asking, and when the program is activated again the user is
 // offered to reload it.
