@@ -326,3 +326,42 @@ TEST_F(CoreTest, PumpWhileBusyLetsTheIdleHandlerFeedInputAndKeepsItsQuitForTheLo
 }
 
 }  // namespace
+
+namespace {
+
+// On a display with a frame clock the message loop draws at most one picture a frame: a paint
+// asked for sooner waits for the next frame, and input and posted messages come first.
+TEST_F(CoreTest, TheLoopPaintsAtTheFrameClockAndTakesOtherMessagesFirst) {
+    host.SetFrameIntervalMs(16);
+    const HWND top = MakeTop();
+    win::PumpPending();  // painted and presented now: the next picture is due in 16 ms
+    const std::uint64_t presented = host.NowMs();
+    rec.log.clear();
+    InvalidateRect(top, nullptr, FALSE);
+    PostMessageA(top, WM_USER, 0, 0);
+    // The clock moves only while the loop waits (a millisecond each time it is idle).
+    desktop.SetIdleHandler([&] {
+        host.AdvanceTime(1);
+        return host.NowMs() < presented + 100;
+    });
+    std::vector<std::pair<UINT, std::uint64_t>> got;
+    MSG m{};
+    while (got.size() < 2 && GetMessageA(&m, nullptr, 0, 0)) {
+        got.emplace_back(m.message, host.NowMs());
+        DispatchMessageA(&m);
+    }
+    desktop.SetIdleHandler(nullptr);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].first, static_cast<UINT>(WM_USER));
+    EXPECT_EQ(got[0].second, presented) << "the posted message did not wait";
+    EXPECT_EQ(got[1].first, static_cast<UINT>(WM_PAINT));
+    EXPECT_EQ(got[1].second, presented + 16) << "the paint came at the next frame, not sooner or later";
+    // Without a frame clock (the default) nothing waits.
+    host.SetFrameIntervalMs(0);
+    win::PumpPending();
+    InvalidateRect(top, nullptr, FALSE);
+    ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_PAINT));
+}
+
+}  // namespace
