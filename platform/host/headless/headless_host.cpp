@@ -190,9 +190,15 @@ std::vector<std::string> HeadlessHost::ClipboardFormats() {
 }
 
 std::optional<SharedBytes> HeadlessHost::ReadClipboard(const std::string& format) {
+    std::optional<ClipboardItem> item = ReadClipboardItem(format);
+    if (!item) return std::nullopt;
+    return item->ReadAll();
+}
+
+std::optional<ClipboardItem> HeadlessHost::ReadClipboardItem(const std::string& format) {
     for (const ClipboardItem& item : clipboard_) {
         if (item.format == format) {
-            return item.bytes;
+            return item;
         }
     }
     return std::nullopt;

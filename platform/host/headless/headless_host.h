@@ -45,6 +45,7 @@ public:
     void SetClipboard(std::vector<ClipboardItem> items) override;
     std::vector<std::string> ClipboardFormats() override;
     std::optional<SharedBytes> ReadClipboard(const std::string& format) override;
+    std::optional<ClipboardItem> ReadClipboardItem(const std::string& format) override;
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
 
     // The clock.
@@ -102,7 +103,8 @@ public:
     // The presented pixel (0x00RRGGBB); 0 outside the picture.
     std::uint32_t PixelAt(SurfaceId surface, int x, int y) const;
 
-    // The clipboard as another program sees it.
+    // The clipboard as another program sees it (an item's bytes may be made only as they are
+    // read: ClipboardItem::ReadAll).
     const std::vector<ClipboardItem>& ClipboardItems() const { return clipboard_; }
 
     // File dialogs: answers are used in order; no answer left means cancel.
