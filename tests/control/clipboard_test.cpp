@@ -236,6 +236,38 @@ TEST_F(ClipboardTest, CopyThenPasteReproducesTheBytes) {
     EXPECT_EQ(notifications.size(), 2u);
 }
 
+// A paste whose transfer breaks off part way changes nothing: what was written already is
+// put back, the user is told, and there is nothing to undo; alike when no history is kept,
+// where the bytes are read whole before any is written.
+TEST_F(ClipboardTest, APasteWhoseTransferBreaksOffChangesNothing) {
+    std::vector<std::string> told;
+    afx::ScopedMessageBoxHook answer([&](const std::string& text, UINT) {
+        told.push_back(text);
+        return IDOK;
+    });
+    for (const std::size_t limit : {std::size_t{256} << 20, std::size_t{0}}) {
+        SCOPED_TRACE(limit);
+        told.clear();
+        control->SetUndoLimit(limit);
+        OfferBinary(Block(0x80, Bytes(0x80, 0xEE)));
+        host.BreakClipboardReadsAfter(4 + 0x40);
+        const Bytes before = Contents();
+        control->PlaceCaret(0x10, false);
+        control->CmdPaste();
+        EXPECT_EQ(Contents(), before);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("could not be read to the end"), std::string::npos) << told[0];
+        EXPECT_FALSE(control->CanUndo());
+        // The whole block, once it arrives, is pasted.
+        host.BreakClipboardReadsAfter(std::nullopt);
+        control->CmdPaste();
+        EXPECT_EQ(told.size(), 1u);
+        EXPECT_EQ(Bytes(control->data + 0x10, control->data + 0x90), Bytes(0x80, 0xEE));
+        EXPECT_EQ(control->CanUndo(), limit > 0);
+        BindOwnAddresses(0x100);  // a fresh start
+    }
+}
+
 TEST_F(ClipboardTest, PasteIgnoresTextAndReadOnly) {
     const Bytes before = Contents();
     OfferText("00 11 22");
