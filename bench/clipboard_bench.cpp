@@ -1,7 +1,7 @@
 // The clipboard with another program: 64 MiB copied and read by a plain GTK client (as text
 // and as bytes) and pasted from one, on a private X server, against the same client reading
 // what a second plain client offers; and the copy's own cost and memory, headless, against a
-// memcpy into a new block.
+// memcpy into a new block, and a copy of 1 GiB.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -106,6 +106,28 @@ void CopyMemory(benchmark::State& state) {
         }
     }
     RecordValue("copy_memory/64MiB", extra);
+}
+
+// A copy of all of 1 GiB: made, with both formats offered (a copy that cannot be made is
+// reported as an error, not timed).
+void CopyOneGiB(benchmark::State& state) {
+    const std::string shortOf = ShortOfRoom(GiB, 2.5, 0);
+    if (!shortOf.empty()) {
+        state.SkipWithError(shortOf.c_str());
+        return;
+    }
+    LazyBuffer buffer(GiB);
+    FillPattern(buffer.Data(), 0, GiB);
+    ControlRig rig(800, 600);
+    rig.Bind(buffer.Data(), static_cast<std::uint32_t>(GiB));
+    rig.Control().SelectRange(0, static_cast<std::uint32_t>(GiB - 1), false, true);
+    win::PumpPending();
+    for (auto _ : state) {
+        rig.Control().CmdCopy();
+    }
+    std::uint64_t offered = 0;
+    for (const host::ClipboardItem& item : rig.host.ClipboardItems()) offered += item.Size();
+    if (offered < 4 * GiB) state.SkipWithError("the copy of 1 GiB was not made");
 }
 
 #if CORVANE_BENCH_GTK
@@ -510,6 +532,7 @@ void RegisterClipboardBenchmarks() {
     using benchmark::kMillisecond;
     benchmark::RegisterBenchmark("memcpy_new_64MiB", MemcpyIntoNewBlock)->Unit(kMillisecond)->Iterations(10)->UseRealTime();
     benchmark::RegisterBenchmark("copy_memory/64MiB", CopyMemory)->Unit(kMillisecond)->Iterations(1)->UseRealTime();
+    benchmark::RegisterBenchmark("copy_1GiB", CopyOneGiB)->Unit(kMillisecond)->Iterations(1)->UseRealTime();
 #if CORVANE_BENCH_GTK
     const std::string bytes = "BinaryData";
     const std::string text = "UTF8_STRING";

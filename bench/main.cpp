@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
         {"copy_64MiB", "memcpy_64MiB", 0, "", 0},
         {"copy_64MiB", "memcpy_new_64MiB", 0, "", 1.5},
         {"copy_memory/64MiB", "", 64.0 * MiB, "N = 64 MiB", 1.1, true},
+        {"copy_1GiB", "memcpy_new_64MiB", 0, "", 0, false, 16},
         {"text_to_other/64MiB", "text_between_clients/192MiB", 0, "", 1.5},
         {"text_to_other/64MiB_memory", "", 64.0 * MiB, "N = 64 MiB", 0, true},
         {"bytes_to_other/64MiB", "bytes_between_clients/64MiB", 0, "", 1.2},
