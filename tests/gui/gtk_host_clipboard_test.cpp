@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/host/gtk/gtk_host.h"
 #include "tests/gui/gui_support.h"
 
 namespace gui {
@@ -161,6 +162,33 @@ TEST_F(ClipboardTest, AnotherProgramsBlockIsReadAsItArrivesAndABreakIsReported) 
     Bytes rest(big.size());
     EXPECT_LT(reader->Read(rest.data(), rest.size()), big.size() - part.size());
     EXPECT_TRUE(reader->Failed());
+}
+
+// A program that ends hands what it copied to the desktop's clipboard manager, which reads it
+// from the program as it goes (here a block large enough to come in pieces).
+TEST_F(ClipboardTest, WhatWeCopyIsKeptByAClipboardManagerWhenWeEnd) {
+    Child manager(Client({"manager", "BinaryData"}));
+    ASSERT_TRUE(manager.WaitForLine(*host, "ready"));
+    const Bytes big = Block(3u << 20);
+    {
+        int argc = 1;
+        char name[] = "second";
+        char* args[] = {name, nullptr};
+        char** argv = args;
+        std::unique_ptr<host::IHost> other = host::CreateGtkHost(argc, argv);
+        ASSERT_NE(other, nullptr);
+        other->SetClipboard({{"BinaryData", big}});
+    }  // the second program ends here
+    ASSERT_EQ(manager.Finish(*host), 0);
+    std::string hex;
+    hex.reserve(2 * big.size() + 1);
+    for (const std::uint8_t b : big) {
+        constexpr char DIGITS[] = "0123456789ABCDEF";
+        hex += DIGITS[b >> 4];
+        hex += DIGITS[b & 15];
+    }
+    EXPECT_TRUE(manager.Output() == "ready\n" + hex + "\n")
+        << manager.Output().size() << " characters, not " << hex.size() + 7;
 }
 
 }  // namespace

@@ -491,6 +491,8 @@ void X11Clipboard::SendPiece(Transfer& t) {
         bytes = t.buffer.data();
     }
     std::size_t sent = n;
+    // The other program may be gone by now: its window's absence is no fault of ours.
+    gdk_x11_display_error_trap_push(s.gdk);
     if (t.encoding == Encoding::Utf8 && n > 0 && !IsAscii(bytes, n)) {
         std::vector<std::uint8_t> utf8(2 * n);
         sent = Latin1ToUtf8Into(bytes, n, utf8.data());
@@ -500,6 +502,7 @@ void X11Clipboard::SendPiece(Transfer& t) {
         XChangeProperty(s.display, t.requestor, t.property, t.type, 8, PropModeReplace, bytes, static_cast<int>(sent));
     }
     XFlush(s.display);
+    gdk_x11_display_error_trap_pop_ignored(s.gdk);
     t.ended = n == 0;
     t.offset += n;
     t.last = Clock::now();
