@@ -14,5 +14,7 @@ inline constexpr DWORD PAGE_READWRITE = 0x04;
 // A new block of `size` bytes: `address` null, `allocationType` MEM_COMMIT (with or without
 // MEM_RESERVE), `protect` PAGE_READWRITE; null for anything else or when there is no room.
 LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect);
-// Frees a whole block VirtualAlloc made: `size` 0 and `freeType` MEM_RELEASE.
+// Frees a whole block VirtualAlloc made: `size` 0 and `freeType` MEM_RELEASE. The last large
+// block freed is kept (its pages left for the system to take back when it is short of memory)
+// and made again, zero-filled, for the next request of about its size.
 BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType);

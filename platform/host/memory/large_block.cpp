@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +20,7 @@ constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
 // free; a piece that takes longer than this had the system compact its memory to find one.
 constexpr auto STALL = std::chrono::milliseconds(4);
 // How long the system is not asked for huge pages after it stalled.
-constexpr auto STALL_PAUSE = std::chrono::seconds(10);
+constexpr auto STALL_PAUSE = std::chrono::seconds(1);
 
 using Clock = std::chrono::steady_clock;
 
@@ -90,6 +91,17 @@ LargeBlock::LargeBlock(std::size_t size) {
             if (done < mapped_) ::madvise(mapping_ + done, mapped_ - done, MADV_NOHUGEPAGE);
         }
     }
+}
+
+void LargeBlock::Discard() {
+    if (mapping_ != nullptr) ::madvise(mapping_, mapped_, MADV_FREE);
+}
+
+void LargeBlock::Reuse(std::size_t size) {
+    size = std::min(size, mapped_);
+    // Pages the system took back read as zero already, but writing is what keeps the others.
+    if (mapping_ != nullptr) std::memset(mapping_, 0, size);
+    size_ = size;
 }
 
 LargeBlock::LargeBlock(LargeBlock&& other) noexcept

@@ -26,6 +26,15 @@ public:
 
     std::uint8_t* Data() const { return mapping_; }
     std::size_t Size() const { return size_; }
+    // How many bytes the block could hold without a new mapping.
+    std::size_t Capacity() const { return mapped_; }
+
+    // The block is kept for later but its bytes are not needed: the system may take its pages
+    // back whenever it is short of memory, without writing them anywhere.
+    void Discard();
+    // The block made again as `size` zero bytes (at most its capacity), keeping whatever pages
+    // the system left it, so that filling it costs little more than moving the bytes.
+    void Reuse(std::size_t size);
 
 private:
     void Release();

@@ -30,6 +30,26 @@ TEST(LargeBlockTest, IsZeroedAndWritableToItsLastByte) {
     EXPECT_EQ(LargeBlock(0).Data(), nullptr);
 }
 
+// A block discarded and made again is zero bytes again, writable, at the same place.
+TEST(LargeBlockTest, ADiscardedBlockIsMadeAgainAsZeroBytes) {
+    const std::size_t size = (std::size_t{5} << 20) + 11;
+    LargeBlock block(size);
+    std::memset(block.Data(), 0x5C, size);
+    std::uint8_t* const at = block.Data();
+    block.Discard();
+    block.Reuse(size - 4096);
+    EXPECT_EQ(block.Data(), at);
+    EXPECT_EQ(block.Size(), size - 4096);
+    std::size_t nonzero = 0;
+    for (std::size_t i = 0; i < block.Size(); ++i) nonzero += block.Data()[i] != 0;
+    EXPECT_EQ(nonzero, 0u);
+    std::memset(block.Data(), 0x33, block.Size());
+    EXPECT_EQ(block.Data()[block.Size() - 1], 0x33);
+    block.Reuse(block.Capacity() + 1);  // no more than it holds
+    EXPECT_EQ(block.Size(), block.Capacity());
+    EXPECT_EQ(block.Data()[block.Size() - 1], 0);
+}
+
 TEST(LargeBlockTest, MoreThanTheSystemHasIsRefusedAtOnce) {
     EXPECT_THROW(LargeBlock(std::size_t{1} << 46), std::bad_alloc);
 }
