@@ -16,5 +16,10 @@ void RegisterSearchBenchmarks();    // Find over 1 GiB against memmem
 // Whole processes on a private X server (built with the GTK host only): start-up, a 1 GiB open
 // and a Page Down burst against a bare GTK window.
 void RegisterProcessBenchmarks();
+// Copy and paste with another program on a private X server, and the copy's memory.
+void RegisterClipboardBenchmarks();
+void StopClipboardBenchmarks();  // the X server goes
+// The plain clipboard client those cases start: this program run with --clip-client.
+int RunClipboardClient(int argc, char** argv);
 
 }  // namespace bench
