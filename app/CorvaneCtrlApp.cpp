@@ -33,7 +33,12 @@ BOOL CCorvaneCtrlApp::InitInstance() {
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
-    if (!ProcessShellCommand(cmdInfo)) {
+    // The window comes first, with an empty document, and a file named on the command line is
+    // loaded into it: a large one shows its progress there and can be stopped.
+    const bool openFile = cmdInfo.shellCommand == CCommandLineInfo::ShellCommand::FileOpen;
+    CCommandLineInfo first = cmdInfo;
+    if (openFile) first.shellCommand = CCommandLineInfo::ShellCommand::FileNew;
+    if (!ProcessShellCommand(first)) {
         return FALSE;
     }
 
@@ -41,6 +46,13 @@ BOOL CCorvaneCtrlApp::InitInstance() {
     m_pMainWnd->UpdateWindow();
     // A file dropped on the window from a file manager is opened as File Open would.
     m_pMainWnd->DragAcceptFiles();
+    if (openFile && !ProcessShellCommand(cmdInfo)) {
+        // A file that cannot be opened ends the program; one the user stopped loading leaves
+        // the empty document.
+        auto* frame = AfxDynamicDownCast<CFrameWnd>(m_pMainWnd);
+        const CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+        return doc != nullptr && doc->LoadWasStopped() ? TRUE : FALSE;
+    }
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "control/CorvaneBaseView.h"
 #include "platform/afx/file.h"
 
 IMPLEMENT_DYNCREATE(CCorvaneCtrlDoc, CDocument)
@@ -33,6 +34,22 @@ BOOL CCorvaneCtrlDoc::OnNewDocument() {
     std::memcpy(bytes.get(), EMPTY_DOCUMENT_TEXT, length);
     ReplaceBuffer(std::move(bytes), length);
     return TRUE;
+}
+
+bool CCorvaneCtrlDoc::GetChangedRanges(std::vector<afx::ByteRange>& ranges) {
+    ranges.clear();
+    // The one view whose control edits these very bytes knows what it changed.
+    for (CView* view : GetViews()) {
+        auto* hexView = AfxDynamicDownCast<CCorvaneBaseView>(view);
+        if (hexView == nullptr || hexView->hexControl.GetData() != buffer.get() ||
+            hexView->hexControl.GetDataLength() != bufferLength)
+            continue;
+        std::vector<corvane::AddressRange> changed;
+        if (!hexView->hexControl.GetChangedSinceSaved(changed)) return false;
+        for (const corvane::AddressRange& r : changed) ranges.push_back({r.first, std::uint64_t{r.last} + 1});
+        return true;
+    }
+    return false;
 }
 
 void CCorvaneCtrlDoc::Serialize(CArchive& ar) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/afx/doc.h"
 
@@ -30,6 +31,8 @@ public:
     BOOL IsModified() override;
     void SetModifiedFlag(BOOL modified = TRUE) override;
     BOOL OnNewDocument() override;
+    // By the undo history of the control that edits the bytes.
+    bool GetChangedRanges(std::vector<afx::ByteRange>& ranges) override;
 
     // The document's bytes; read directly by the view. Null until the first new-document
     // or load step.
@@ -38,6 +41,9 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+
+    // The new block replaces the old one only once it is filled.
+    BOOL KeepsContentsUntilLoaded() const override { return TRUE; }
 
 private:
     // Makes `bytes` the document's block, tells the views, then releases the old block.

@@ -160,12 +160,24 @@ std::map<std::string, Figure>& Figures() {
     return figures;
 }
 
-double Figure::Seconds() const {
-    if (seconds.empty()) return 0;
-    std::vector<double> sorted = seconds;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t middle = sorted.size() / 2;
-    return sorted.size() % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+namespace {
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+}  // namespace
+
+double Figure::Seconds() const { return Median(seconds); }
+double Figure::CpuSeconds() const { return Median(cpuSeconds); }
+
+void RecordTime(const std::string& name, double wall, double cpu) {
+    Figure& f = Figures()[name];
+    f.seconds.push_back(wall);
+    f.cpuSeconds.push_back(cpu);
 }
 
 void RecordValue(const std::string& name, double value) {

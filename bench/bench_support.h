@@ -62,16 +62,21 @@ void WarmFile(const std::filesystem::path& path);
 
 // Figures outside Google Benchmark's time per iteration (bytes, skip reasons).
 void RecordValue(const std::string& name, double value);
+// A figure measured outside Google Benchmark (a whole process): one repetition's wall and CPU
+// seconds.
+void RecordTime(const std::string& name, double seconds, double cpuSeconds);
 void RecordSkip(const std::string& name, const std::string& reason);
 
 struct Figure {
     std::vector<double> seconds;  // real time per iteration, one entry per repetition
+    std::vector<double> cpuSeconds;  // CPU time of all threads per iteration, likewise
     double value = 0;             // a recorded value: the largest of the repetitions
     bool hasValue = false;
     std::string skipped;          // reason, when the case did not run
 
     // The median repetition: one disturbed run on a shared machine does not move it.
     double Seconds() const;
+    double CpuSeconds() const;
 };
 std::map<std::string, Figure>& Figures();
 

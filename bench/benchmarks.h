@@ -13,6 +13,9 @@ void RegisterMemoryBenchmarks();    // peak memory after opening a file (runs fi
 void RegisterControlBenchmarks();   // paint, Page Down, copy, paste
 void RegisterDocumentBenchmarks();  // typed digit, open, save, start-up
 void RegisterSearchBenchmarks();    // Find over 1 GiB against memmem
+// Whole processes on a private X server (built with the GTK host only): start-up, a 1 GiB open
+// and a Page Down burst against a bare GTK window.
+void RegisterProcessBenchmarks();
 // Copy and paste with another program on a private X server, and the copy's memory.
 void RegisterClipboardBenchmarks();
 void StopClipboardBenchmarks();  // the X server goes

@@ -530,9 +530,9 @@ void StopClipboardBenchmarks() {
 
 void RegisterClipboardBenchmarks() {
     using benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("memcpy_new_64MiB", MemcpyIntoNewBlock)->Unit(kMillisecond)->Iterations(10)->UseRealTime();
-    benchmark::RegisterBenchmark("copy_memory/64MiB", CopyMemory)->Unit(kMillisecond)->Iterations(1)->UseRealTime();
-    benchmark::RegisterBenchmark("copy_1GiB", CopyOneGiB)->Unit(kMillisecond)->Iterations(1)->UseRealTime();
+    benchmark::RegisterBenchmark("memcpy_new_64MiB", MemcpyIntoNewBlock)->Unit(kMillisecond)->Iterations(10)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("copy_memory/64MiB", CopyMemory)->Unit(kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("copy_1GiB", CopyOneGiB)->Unit(kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
 #if CORVANE_BENCH_GTK
     const std::string bytes = "BinaryData";
     const std::string text = "UTF8_STRING";

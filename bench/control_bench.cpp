@@ -181,20 +181,20 @@ void RegisterControlBenchmarks() {
     for (const std::uint64_t bytes : {KiB, MiB, GiB}) {
         const std::string size = SizeName(bytes);
         benchmark::RegisterBenchmark(("paint/" + size).c_str(), Paint, bytes)
-            ->Unit(kMillisecond)->MinTime(1.0)->UseRealTime();
+            ->Unit(kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
     }
-    benchmark::RegisterBenchmark("fill_1080p", PlainFill<false>)->Unit(kMillisecond)->MinTime(1.0)->UseRealTime();
-    benchmark::RegisterBenchmark("fill_1080p_vector", PlainFill<true>)->Unit(kMillisecond)->MinTime(1.0)->UseRealTime();
+    benchmark::RegisterBenchmark("fill_1080p", PlainFill<false>)->Unit(kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("fill_1080p_vector", PlainFill<true>)->Unit(kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
     // 64 MiB is the smallest size 1,000 pages of this window do not run through.
     for (const std::uint64_t bytes : {KiB, 64 * MiB, GiB}) {
         benchmark::RegisterBenchmark(("pagedown_x1000/" + SizeName(bytes)).c_str(), PageDown, bytes)
-            ->Unit(kMillisecond)->Iterations(3)->UseRealTime();
+            ->Unit(kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
     }
-    benchmark::RegisterBenchmark("copy_64MiB", Copy)->Unit(kMillisecond)->Iterations(3)->UseRealTime();
-    benchmark::RegisterBenchmark("hexdump_loop_64MiB", HexDumpLoop)->Unit(kMillisecond)->Iterations(3)->UseRealTime();
-    benchmark::RegisterBenchmark("memcpy_64MiB", Memcpy)->Unit(kMillisecond)->Iterations(10)->UseRealTime();
-    benchmark::RegisterBenchmark("keep_64MiB", KeepCopy)->Unit(kMillisecond)->Iterations(5)->UseRealTime();
-    benchmark::RegisterBenchmark("paste_64MiB", Paste)->Unit(kMillisecond)->Iterations(5)->UseRealTime();
+    benchmark::RegisterBenchmark("copy_64MiB", Copy)->Unit(kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("hexdump_loop_64MiB", HexDumpLoop)->Unit(kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("memcpy_64MiB", Memcpy)->Unit(kMillisecond)->Iterations(10)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("keep_64MiB", KeepCopy)->Unit(kMillisecond)->Iterations(5)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("paste_64MiB", Paste)->Unit(kMillisecond)->Iterations(5)->UseRealTime()->MeasureProcessCPUTime();
 }
 
 }  // namespace bench

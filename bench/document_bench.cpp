@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,42 +90,71 @@ void Open(benchmark::State& state, std::uint64_t bytes) {
     if (rig.Doc()->bufferLength != bytes) state.SkipWithError(("not opened: " + rig.LastMessage()).c_str());
 }
 
-// What an open has to do at least: one block of the file's size and one read() into it.
-void RawRead(benchmark::State& state, std::uint64_t bytes) {
+// What an open has to do at least: one block of the file's size and one read() into it. The
+// block is freed untimed, as the open's previous document is. With `hugePages`, the block is
+// advised for transparent huge pages first (where the kernel has them free, the read's page
+// faults drop 512-fold; where it must make them, they stall).
+void RawRead(benchmark::State& state, std::uint64_t bytes, bool hugePages) {
     if (!RoomFor(state, bytes, 1.5, 1.0)) return;
     const auto file = PatternFile(bytes);
     WarmFile(file);
     for (auto _ : state) {
-        std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[bytes]);
+        void* mapping = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapping == MAP_FAILED) {
+            state.SkipWithError("no memory for the block");
+            break;
+        }
+        if (hugePages) ::madvise(mapping, bytes, MADV_HUGEPAGE);
+        auto* block = static_cast<std::uint8_t*>(mapping);
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         std::uint64_t done = 0;
         while (done < bytes) {
-            const ssize_t n = ::read(fd, block.get() + done, bytes - done);
+            const ssize_t n = ::read(fd, block + done, bytes - done);
             if (n <= 0) break;
             done += static_cast<std::uint64_t>(n);
         }
         ::close(fd);
-        benchmark::DoNotOptimize(block.get());
+        benchmark::DoNotOptimize(block);
+        state.PauseTiming();
+        ::munmap(mapping, bytes);
+        state.ResumeTiming();
         if (done != bytes) state.SkipWithError("short read");
     }
 }
 
+// Saving a document of `bytes` into its own file after one typed digit, as Ctrl+S does. The
+// file is a copy of the pattern file, replaced by every save.
 void Save(benchmark::State& state, std::uint64_t bytes) {
     if (!RoomFor(state, bytes, 3.0, 3.0)) return;
-    const auto file = PatternFile(bytes);
-    const auto target = ScratchDir() / "saved.bin";
+    const auto target = ScratchDir() / "edited.bin";
+    std::error_code ec;
+    std::filesystem::copy_file(PatternFile(bytes), target, std::filesystem::copy_options::overwrite_existing, ec);
+    // The copy's own write-back must not land in the timed saves.
+    if (const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
     AppRig rig;
-    if (!rig.Start({file.string()}) || rig.Doc()->bufferLength != bytes) {
+    if (ec || !rig.Start({target.string()}) || rig.Doc()->bufferLength != bytes) {
         state.SkipWithError(("the file did not open: " + rig.LastMessage()).c_str());
         return;
     }
+    CCorvaneBase& control = rig.View()->hexControl;
+    std::uint32_t address = 0;
     for (auto _ : state) {
-        if (!rig.Doc()->OnSaveDocument(target.c_str())) {
+        state.PauseTiming();
+        address = (address + 4093) % static_cast<std::uint32_t>(bytes);
+        control.PlaceCaret(address, true);
+        ::SendMessageA(rig.Control(), WM_CHAR, '7', 0);
+        win::PumpPending();
+        state.ResumeTiming();
+        rig.Command(ID_FILE_SAVE);
+        if (rig.Doc()->IsModified()) {
             state.SkipWithError(("the save failed: " + rig.LastMessage()).c_str());
             break;
         }
     }
-    std::filesystem::remove(target);
+    std::filesystem::remove(target, ec);
 }
 
 // What a durable save has to do at least: write() the bytes and fsync() them.
@@ -256,20 +286,22 @@ std::string SizeName(std::uint64_t bytes) {
 void RegisterMemoryBenchmarks() {
     for (const std::uint64_t bytes : {MiB, GiB}) {
         benchmark::RegisterBenchmark(("peak_memory/" + SizeName(bytes)).c_str(), PeakMemory, bytes)
-            ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
     }
 }
 
 void RegisterDocumentBenchmarks() {
     using benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("typed_digit", TypedDigit)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseRealTime();
-    benchmark::RegisterBenchmark("app_repaint", AppRepaint)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseRealTime();
-    benchmark::RegisterBenchmark("open/1GiB", Open, GiB)->Unit(kMillisecond)->Iterations(3)->UseRealTime();
-    benchmark::RegisterBenchmark("read/1GiB", RawRead, GiB)->Unit(kMillisecond)->Iterations(3)->UseRealTime();
-    benchmark::RegisterBenchmark("save/1GiB", Save, GiB)->Unit(kMillisecond)->Iterations(2)->UseRealTime();
-    benchmark::RegisterBenchmark("write_fsync/1GiB", RawWrite, GiB)->Unit(kMillisecond)->Iterations(2)->UseRealTime();
-    benchmark::RegisterBenchmark("startup", StartUp)->Unit(kMillisecond)->Iterations(20)->UseRealTime();
-    benchmark::RegisterBenchmark("bare_window", BareWindow)->Unit(kMillisecond)->Iterations(20)->UseRealTime();
+    benchmark::RegisterBenchmark("typed_digit", TypedDigit)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("app_repaint", AppRepaint)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("open/1GiB", Open, GiB)->Unit(kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("read/1GiB", RawRead, GiB, false)->Unit(kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("read_huge_pages/1GiB", RawRead, GiB, true)->Unit(kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+    // Saves are the noisiest figures (the disk's write-back): enough of them to judge 1.2.
+    benchmark::RegisterBenchmark("save/1GiB", Save, GiB)->Unit(kMillisecond)->Iterations(4)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("write_fsync/1GiB", RawWrite, GiB)->Unit(kMillisecond)->Iterations(4)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("startup", StartUp)->Unit(kMillisecond)->Iterations(20)->UseRealTime()->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("bare_window", BareWindow)->Unit(kMillisecond)->Iterations(20)->UseRealTime()->MeasureProcessCPUTime();
 }
 
 }  // namespace bench

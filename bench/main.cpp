@@ -27,6 +27,11 @@ public:
                 continue;
             }
             f.seconds.push_back(run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
+            // A whole process measured from outside reports its own CPU; the rest is this one's.
+            const auto processCpu = run.counters.find("process_cpu");
+            f.cpuSeconds.push_back(processCpu != run.counters.end()
+                                       ? processCpu->second.value
+                                       : run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
         }
     }
 };
@@ -58,7 +63,9 @@ std::string Format(double v, bool bytes) {
     return text;
 }
 
-bool Lookup(const std::string& name, bool bytes, double& value, std::string& why) {
+// A figure's value (median seconds, or bytes) and the CPU of all its threads (negative when
+// there is none: a memory figure or a constant).
+bool Lookup(const std::string& name, bool bytes, double& value, double& cpu, std::string& why) {
     const auto it = Figures().find(name);
     if (it == Figures().end()) {
         why = "not run";
@@ -73,24 +80,30 @@ bool Lookup(const std::string& name, bool bytes, double& value, std::string& why
         return false;
     }
     value = bytes ? it->second.value : it->second.Seconds();
+    cpu = bytes || it->second.cpuSeconds.empty() ? -1 : it->second.CpuSeconds();
     return true;
 }
 
+std::string FormatCpu(double cpu) { return cpu < 0 ? "-" : Format(cpu, false); }
+
 int PrintSummary(const std::vector<Row>& rows) {
     int missed = 0;
-    std::printf("\n%-28s %-13s %-26s %-13s %-9s %-9s %s\n", "figure", "time/value", "reference", "time/value",
-                "ratio", "target", "");
-    std::printf("%s\n", std::string(110, '-').c_str());
+    std::printf("\n%-28s %-13s %-11s %-28s %-13s %-11s %-9s %-9s %s\n", "figure", "time/value", "cpu", "reference",
+                "time/value", "cpu", "ratio", "target", "");
+    std::printf("%s\n", std::string(136, '-').c_str());
     for (const Row& row : rows) {
         double figure = 0;
+        double figureCpu = -1;
         double reference = row.constant;
+        double referenceCpu = -1;
         std::string why;
-        if (!Lookup(row.figure, row.bytes, figure, why) ||
-            (!row.reference.empty() && !Lookup(row.reference, row.bytes, reference, why))) {
+        if (!Lookup(row.figure, row.bytes, figure, figureCpu, why) ||
+            (!row.reference.empty() && !Lookup(row.reference, row.bytes, reference, referenceCpu, why))) {
             std::printf("%-28s %s\n", row.figure.c_str(), why.c_str());
             continue;
         }
         reference *= row.times;
+        if (referenceCpu >= 0) referenceCpu *= row.times;
         std::string refName = row.reference.empty() ? row.referenceLabel : row.reference;
         if (row.times != 1) refName = std::to_string(static_cast<long long>(row.times)) + " x " + refName;
         const double ratio = reference > 0 ? figure / reference : 0;
@@ -104,9 +117,10 @@ int PrintSummary(const std::vector<Row>& rows) {
             verdict = met ? "met" : "MISSED";
             if (!met) ++missed;
         }
-        std::printf("%-28s %-13s %-26s %-13s %-9.3f %-9s %s\n", row.figure.c_str(),
-                    Format(figure, row.bytes).c_str(), refName.c_str(),
-                    Format(reference, row.bytes).c_str(), ratio, target.c_str(), verdict.c_str());
+        std::printf("%-28s %-13s %-11s %-28s %-13s %-11s %-9.3f %-9s %s\n", row.figure.c_str(),
+                    Format(figure, row.bytes).c_str(), FormatCpu(figureCpu).c_str(), refName.c_str(),
+                    Format(reference, row.bytes).c_str(), FormatCpu(referenceCpu).c_str(), ratio, target.c_str(),
+                    verdict.c_str());
     }
     return missed;
 }
@@ -137,6 +151,9 @@ int main(int argc, char** argv) {
     RegisterDocumentBenchmarks();
     RegisterSearchBenchmarks();
     RegisterClipboardBenchmarks();
+#ifdef CORVANE_BENCH_PROCESSES
+    RegisterProcessBenchmarks();
+#endif
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -160,6 +177,7 @@ int main(int argc, char** argv) {
         {"pagedown_x1000/1GiB", "pagedown_x1000/64MiB", 0, "", 1.1},
         {"pagedown_x1000/1GiB", "fill_1080p", 0, "", 1.5, false, 1000},
         {"open/1GiB", "read/1GiB", 0, "", 1.2},
+        {"read_huge_pages/1GiB", "read/1GiB", 0, "", 0},
         {"copy_64MiB", "hexdump_loop_64MiB", 0, "", 2.0},
         {"copy_64MiB", "memcpy_64MiB", 0, "", 0},
         {"copy_64MiB", "memcpy_new_64MiB", 0, "", 1.5},
@@ -174,8 +192,14 @@ int main(int argc, char** argv) {
         {"paste_from_other/64MiB_memory", "", 64.0 * MiB, "N = 64 MiB", 0, true},
         {"paste_64MiB", "keep_64MiB", 0, "", 1.5},
         {"paste_64MiB", "memcpy_64MiB", 0, "", 0},
-        {"save/1GiB", "write_fsync/1GiB", 0, "", 1.3},
+        {"save/1GiB", "write_fsync/1GiB", 0, "", 1.2},
         {"startup", "bare_window", 0, "", 0},
+        {"startup_process", "bare_gtk_window_process", 0, "", 0},
+        {"open_shown_process/1GiB", "bare_gtk_window_process", 0, "", 1.3},
+        {"open_loaded_process/1GiB", "bare_gtk_window_read_process/1GiB", 0, "", 1.05},
+        {"pagedown_burst_gtk/1GiB", "pagedown_burst_bare_gtk", 0, "", 0},
+        {"open_shown_peer/1GiB", "open_shown_process/1GiB", 0, "", 0},
+        {"pagedown_burst_peer/1GiB", "pagedown_burst_gtk/1GiB", 0, "", 0},
         {"startup", "", FRAME_60HZ, "60 Hz frame", 0},
         {"find_hex/1GiB", "memmem/1GiB", 0, "", 1.0},
         {"find_wildcards/1GiB", "memmem/1GiB", 0, "", 1.0},

@@ -65,7 +65,7 @@ void Find(benchmark::State& state, const char* text, bool matchCase, bool forwar
 
 void RegisterSearchBenchmarks() {
     const auto timed = [](benchmark::internal::Benchmark* b) {
-        b->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+        b->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->MeasureProcessCPUTime();
     };
     timed(benchmark::RegisterBenchmark("memmem/1GiB", Memmem));
     timed(benchmark::RegisterBenchmark("find_hex/1GiB", Find, "4E 65 65 64 6C 65 90 21", true, true));

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libgtk-3-dev libx11-dev libattr1-dev libacl1-dev
+  libpng-dev libgtk-3-dev libx11-dev libxdamage-dev libxtst-dev libattr1-dev libacl1-dev
   xvfb xauth xdotool openbox
   desktop-file-utils help2man
 )

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/afx/app.h"
@@ -15,8 +16,10 @@
 #include "platform/afx/file.h"
 #include "platform/afx/file_replacer.h"
 #include "platform/afx/frame.h"
+#include "platform/afx/huge_pages.h"
 #include "platform/afx/memfile.h"
 #include "platform/afx/prompt.h"
+#include "platform/afx/sliced_work.h"
 #include "platform/afx/view.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -33,17 +36,23 @@ namespace {
 constexpr const char* TOO_LARGE = "The file is 4 GB or larger, which is more than can be held.";
 
 // A document file opened and checked beforehand, read in place: Serialize reads straight
-// from the disk, so loading keeps no copy of the file's bytes in memory.
+// from the disk, so loading keeps no copy of the file's bytes in memory. With `work`, a large
+// read goes in slices between which the windows paint and the user may stop it (a
+// CUserException out of Read).
 class DescriptorFile final : public CFile {
 public:
-    DescriptorFile(int descriptor, std::uint64_t size, std::string name)
-        : fd(descriptor), length(size), fileName(std::move(name)) {}
+    DescriptorFile(int descriptor, std::uint64_t size, std::string name, CSlicedWork* sliced = nullptr)
+        : fd(descriptor), length(size), fileName(std::move(name)), work(sliced) {}
 
     UINT Read(void* buffer, UINT count) override {
         auto* out = static_cast<char*>(buffer);
         UINT done = 0;
         while (done < count) {
-            const ssize_t n = ::read(fd, out + done, count - done);
+            if (work && !work->Continue(position + done, length)) AfxThrowUserException();
+            const UINT slice = work ? static_cast<UINT>(std::min<std::uint64_t>(count - done, SLICE_BYTES)) : count - done;
+            if (work) hugePages.BeforeSlice(out + done, slice);
+            const ssize_t n = ::read(fd, out + done, slice);
+            if (work) hugePages.AfterSlice();
             if (n < 0) {
                 if (errno == EINTR) continue;
                 Fail(errno);
@@ -77,6 +86,8 @@ private:
     int fd;
     std::uint64_t length;
     std::string fileName;
+    CSlicedWork* work;
+    CHugePageAdvisor hugePages;  // for the memory a sliced read fills
     std::uint64_t position = 0;
 };
 
@@ -131,15 +142,29 @@ int OpenDocumentFileDescriptor(const std::string& path, struct stat& info, std::
 
 // The new content of a file being saved, as the file object Serialize writes to: each write
 // goes to the replacer at the position reached, and a failure raises the framework's file
-// exception.
+// exception. With `changed`, the new file starts as the old one and only the bytes in those
+// ranges are written. A large write goes in slices between which the windows paint and the
+// user may stop it (a CUserException).
 class ReplacementFile final : public CFile {
 public:
-    ReplacementFile(CFileReplacer& target, std::string name) : replacer(target), fileName(std::move(name)) {}
+    ReplacementFile(CFileReplacer& target, std::string name, const std::vector<ByteRange>* changed,
+                    CSlicedWork& sliced)
+        : replacer(target), fileName(std::move(name)), ranges(changed), work(sliced) {}
 
     UINT Read(void*, UINT) override { Fail(EBADF); }
     void Write(const void* buffer, UINT count) override {
-        if (!replacer.Write(position, buffer, count)) Fail(replacer.ErrorNumber());
-        position += count;
+        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+        const std::uint64_t end = position + count;
+        if (ranges == nullptr) {
+            WritePart(bytes, position, end);
+        } else {
+            for (const ByteRange& r : *ranges) {
+                const std::uint64_t from = std::max(r.first, position);
+                const std::uint64_t to = std::min(r.end, end);
+                if (from < to) WritePart(bytes + (from - position), from, to);
+            }
+        }
+        position = end;
         length = std::max(length, position);
     }
     void Flush() override {}
@@ -162,8 +187,21 @@ private:
         AfxThrowFileException(CFileException::OsErrorToCause(error), error, fileName.c_str());
     }
 
+    // Bytes [from, to) of the new content.
+    void WritePart(const std::uint8_t* bytes, std::uint64_t from, std::uint64_t to) {
+        const bool sliced = to - from > SLICE_BYTES;
+        for (std::uint64_t at = from; at < to;) {
+            if (sliced && !work.Continue(at - from, to - from)) AfxThrowUserException();
+            const std::uint64_t n = sliced ? std::min(to - at, SLICE_BYTES) : to - at;
+            if (!replacer.Write(at, bytes + (at - from), static_cast<std::size_t>(n))) Fail(replacer.ErrorNumber());
+            at += n;
+        }
+    }
+
     CFileReplacer& replacer;
     std::string fileName;
+    const std::vector<ByteRange>* ranges;
+    CSlicedWork& work;
     std::uint64_t position = 0;
     std::uint64_t length = 0;
 };
@@ -239,10 +277,16 @@ void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject) 
 
 void CDocument::DeleteContents() {}
 
+bool CDocument::GetChangedRanges(std::vector<afx::ByteRange>& ranges) {
+    ranges.clear();
+    return false;
+}
+
 BOOL CDocument::OnNewDocument() {
     DeleteContents();
     m_strPathName.Empty();
     diskIdentity = {};
+    contentsBase = {};
     declinedIdentity = {};
     SetModifiedFlag(FALSE);
     return TRUE;
@@ -257,9 +301,15 @@ BOOL CDocument::OnOpenDocument(LPCSTR pathName) {
         return FALSE;
     }
     bool loaded = false;
+    loadStopped = false;
     if (info.st_size > 0) {
-        afx::DescriptorFile file(fd.Get(), static_cast<std::uint64_t>(info.st_size), pathName);
+        // A large file is read in slices, showing its progress, and Esc stops it.
+        const auto size = static_cast<std::uint64_t>(info.st_size);
+        std::optional<afx::CSlicedWork> work;
+        if (size > afx::SLICE_BYTES) work.emplace("Loading");
+        afx::DescriptorFile file(fd.Get(), size, pathName, work ? &*work : nullptr);
         loaded = LoadFrom(file, pathName, reason);
+        loadStopped = !loaded && work && work->Stopped();
     } else {
         // A size of 0 may be no size at all (files the system makes up as they are read):
         // such a file is read to its end first.
@@ -270,11 +320,13 @@ BOOL CDocument::OnOpenDocument(LPCSTR pathName) {
         }
     }
     if (!loaded) {
-        ReportSaveLoadException(pathName, nullptr, FALSE, reason);
+        // Stopped by the user: nothing went wrong, and the document is as it was.
+        if (!loadStopped) ReportSaveLoadException(pathName, nullptr, FALSE, reason);
         return FALSE;
     }
     // The file as it was read: what a later change on disk is told from.
     diskIdentity = afx::IdentityOf(info);
+    contentsBase = diskIdentity;
     declinedIdentity = {};
     SetModifiedFlag(FALSE);
     return TRUE;
@@ -285,9 +337,12 @@ BOOL CDocument::OnSaveDocument(LPCSTR pathName) {
     if (!MayOverwrite(pathName, expected)) return FALSE;
     std::string reason;
     if (!StoreToFile(pathName, expected.exists ? &expected : nullptr, reason)) {
-        ReportSaveLoadException(pathName, nullptr, TRUE, reason);
+        // Stopped by the user: the file is as it was, and nothing went wrong.
+        if (!saveStopped) ReportSaveLoadException(pathName, nullptr, TRUE, reason);
         return FALSE;
     }
+    // The bytes as they are now are that file's: what the next save tells changes from.
+    contentsBase = savedIdentity;
     if (IsOwnPath(pathName)) {
         diskIdentity = savedIdentity;
         declinedIdentity = {};
@@ -351,9 +406,18 @@ bool CDocument::StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, 
         reason = replacer.Error();
         return false;
     }
+    // Into the very file the document last loaded or saved, unchanged since: only what was
+    // changed is written, where the new file can start as the old one. Past the old end
+    // everything is new.
+    std::vector<afx::ByteRange> changed;
+    const bool onlyChanged = expected != nullptr && contentsBase.exists && *expected == contentsBase &&
+                             GetChangedRanges(changed) && replacer.StartFromOldContent();
+    if (onlyChanged) changed.push_back({expected->size, UINT64_MAX});
+    afx::CSlicedWork work("Saving");
+    saveStopped = false;
     bool saved = false;
     try {
-        afx::ReplacementFile file(replacer, pathName);
+        afx::ReplacementFile file(replacer, pathName, onlyChanged ? &changed : nullptr, work);
         CArchive archive(&file, CArchive::store);
         archive.m_pDocument = this;
         Serialize(archive);
@@ -366,6 +430,7 @@ bool CDocument::StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, 
         replacer.Abandon();
         reason = "There is not enough memory.";
     }
+    saveStopped = work.Stopped();
     if (saved) {
         savedIdentity = replacer.Committed();
         if (!replacer.Warning().empty()) {
@@ -402,23 +467,30 @@ bool CDocument::StoreToBytes(std::string& bytes, LPCSTR pathName, std::string& r
 }
 
 bool CDocument::LoadFrom(CFile& file, LPCSTR pathName, std::string& reason) {
+    // Serialize from the file; false with the reason.
+    const auto load = [&](bool clearFirst) {
+        try {
+            CArchive archive(&file, CArchive::load);
+            archive.m_pDocument = this;
+            if (clearFirst) DeleteContents();
+            Serialize(archive);
+            archive.Close();
+            return true;
+        } catch (const CException& e) {
+            reason = e.what();
+        } catch (const std::bad_alloc&) {
+            reason = "There is not enough memory to hold it.";
+        }
+        return false;
+    };
+    // Nothing to copy beforehand or to put back: a failed load has changed nothing.
+    if (KeepsContentsUntilLoaded()) return load(false);
     // The document's own contents, to put back if the new ones cannot be loaded.
     std::string previous;
     std::string ignored;
     const bool havePrevious = StoreToBytes(previous, pathName, ignored);
     const BOOL wasModified = m_bModified;
-    try {
-        CArchive archive(&file, CArchive::load);
-        archive.m_pDocument = this;
-        DeleteContents();
-        Serialize(archive);
-        archive.Close();
-        return true;
-    } catch (const CException& e) {
-        reason = e.what();
-    } catch (const std::bad_alloc&) {
-        reason = "There is not enough memory to hold it.";
-    }
+    if (load(true)) return true;
     if (havePrevious) {
         try {
             afx::MemoryFile earlier(std::move(previous), pathName ? pathName : "");

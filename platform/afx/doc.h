@@ -1,7 +1,10 @@
 // CDocument: the data of one file, its name and title, its modified flag and its views, and
 // the File Save / Save As commands. Loading reads the whole file first and saving goes
 // through CFileReplacer, so that a failure never damages the document shown or the file on
-// disk; failures are reported to the user with the file's name and the reason. The file's
+// disk; failures are reported to the user with the file's name and the reason. A large file is
+// read and written in slices (afx::CSlicedWork): the windows keep painting, the status bar shows
+// the progress, and Esc stops the load or save with nothing changed. A save into the file the
+// contents came from writes only the changed ranges where the new file can start as the old. The file's
 // identity on disk is remembered at open and at each save: a file another program changed
 // is never overwritten without asking, and when the program is activated again the user is
 // offered to reload it.
@@ -13,6 +16,14 @@
 
 #include "platform/afx/appcore.h"
 #include "platform/afx/file_location.h"
+
+namespace afx {
+// Bytes [first, end) of a file.
+struct ByteRange {
+    std::uint64_t first = 0;
+    std::uint64_t end = 0;
+};
+}  // namespace afx
 
 class CDocTemplate;
 class CFile;
@@ -70,6 +81,14 @@ public:
     // The file on disk as it was when the document last read or wrote it (not existing for a
     // new document).
     const afx::FileIdentity& GetDiskIdentity() const { return diskIdentity; }
+    // Whether the last OnOpenDocument failed because the user stopped the load (Esc), and the
+    // same of the last save.
+    bool LoadWasStopped() const { return loadStopped; }
+    bool SaveWasStopped() const { return saveStopped; }
+    // The parts of the contents that may differ from the file last loaded or saved, in order
+    // and apart; false when that is not known. A save into that very file, unchanged on disk
+    // since, then writes only these where the new file can start as a copy of the old one.
+    virtual bool GetChangedRanges(std::vector<afx::ByteRange>& ranges);
 
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
@@ -78,6 +97,11 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+
+    // TRUE for a document whose Serialize replaces its contents only once the whole file is
+    // read (and whose DeleteContents has nothing to clear before a load): a load that fails or
+    // is stopped then leaves it exactly as it was, and nothing is copied beforehand to restore.
+    virtual BOOL KeepsContentsUntilLoaded() const { return FALSE; }
 
     CString m_strTitle;
     CString m_strPathName;
@@ -109,6 +133,11 @@ private:
     afx::FileIdentity declinedIdentity;  // a change on disk the user chose not to reload
     bool askingAboutDisk = false;
     bool failedSaveChangedFile = false;  // the last failure left the file not as it was
+    bool loadStopped = false;
+    bool saveStopped = false;
+    // The file whose bytes the contents were last loaded from or saved as (not existing when
+    // none): what GetChangedRanges counts changes from.
+    afx::FileIdentity contentsBase;
 };
 
 namespace afx {

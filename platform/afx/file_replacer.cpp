@@ -1,7 +1,9 @@
 #include "platform/afx/file_replacer.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <limits.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -318,8 +320,17 @@ bool CFileReplacer::BeginReplace(bool exists) {
             return BeginInPlace();
         }
     }
+    // The old file's cached pages are of no more use once the document holds its bytes; left
+    // in the cache beside the new file's, they would double what the save costs the system.
+    if (exists) ::posix_fadvise(target.Get(), 0, 0, POSIX_FADV_DONTNEED);
     way = ReplaceWay::Replace;
     return true;
+}
+
+bool CFileReplacer::StartFromOldContent() {
+    if (way == ReplaceWay::InPlace) return true;
+    if (way != ReplaceWay::Replace || !targetExists || wroteNew) return false;
+    return ::ioctl(output.Get(), FICLONE, target.Get()) == 0;
 }
 
 bool CFileReplacer::BeginInPlace() {
@@ -409,6 +420,7 @@ bool CFileReplacer::Write(std::uint64_t offset, const void* bytes, std::size_t c
         return true;
     }
     if (way == ReplaceWay::InPlace) wroteInPlace = true;
+    wroteNew = true;
     return WriteAt(output.Get(), offset, from, count) || FailErrno("");
 }
 

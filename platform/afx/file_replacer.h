@@ -91,6 +91,12 @@ public:
     bool Begin();
     ReplaceWay Way() const { return way; }
 
+    // Right after Begin, for a caller that knows which bytes changed: makes the new content
+    // start as the old one where that costs no copy of the bytes (a file system that shares
+    // blocks between files clones the old file into the new one; a file written in place
+    // already holds them). Then only the changed ranges need writing, and true; false when
+    // every byte must be written (nothing was changed; always so once a new file has bytes).
+    bool StartFromOldContent();
     // Writes `count` bytes of the new content at `offset`. False with Error() and ErrorNumber().
     bool Write(std::uint64_t offset, const void* bytes, std::size_t count);
     // Makes the new content, `length` bytes long, the file's. False with Error(); the target
@@ -150,6 +156,7 @@ private:
     UniqueFd output;      // where the new bytes go: the new file, or the target for writing
     std::string newName;  // the new file's name in the folder once it has one
     bool wroteInPlace = false;
+    bool wroteNew = false;  // anything written into the new file yet
     std::uint64_t devicePosition = 0;
 
     UniqueFd backup;          // the copy of the old bytes during an in-place write

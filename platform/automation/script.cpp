@@ -154,7 +154,7 @@ const std::map<std::string, CommandShape>& Commands() {
         {"clipboard-binary", {1, 1, 0, 0}}, {"clipboard-text", {0, 100000, 0, 0}},
         {"clipboard-save", {2, 2, 0, 0}}, {"command", {1, 1, 0, 1}},
         {"rclick", {2, 2, 0, 2}},    {"activate", {0, 0, 0, 0}},   {"deactivate", {0, 0, 0, 0}},
-        {"drop", {3, 100000, 0, 2}},
+        {"drop", {3, 100000, 0, 2}}, {"idle", {0, 0, 0, 0}},
     };
     return commands;
 }
@@ -474,6 +474,12 @@ bool ScriptRunner::Run(const ScriptLine& line) {
     }
     if (c == "close") {
         host_.RequestClose();
+        return true;
+    }
+    if (c == "idle") {
+        // Between two slices of a load or save the line waits, and is played again.
+        if (!win::InBusyWork()) return false;
+        --next_;
         return true;
     }
     if (c == "deactivate" || c == "activate") {

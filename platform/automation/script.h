@@ -25,6 +25,9 @@
 //   drag X0 Y0 X1 Y1 [N]   press the left button at X0 Y0, move there in N steps (4), release
 //   wheel DELTA X Y        turn the wheel (120 per notch, positive away from the user)
 //   wait MS                let MS milliseconds pass; every timer tick in between is delivered
+//   idle                   wait until a large file being loaded or saved is done (while it
+//                          is, the following lines are played as a user's input: a key then
+//                          waits until the work is done, and Esc stops it)
 //   snapshot PATH          write the active window's picture as a PNG file
 //   file PATH              answer the next file dialog with PATH
 //   file cancel            cancel the next file dialog

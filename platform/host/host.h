@@ -163,6 +163,10 @@ public:
     virtual std::optional<Event> WaitEvent(std::optional<std::uint64_t> deadlineMs) = 0;
     virtual std::optional<Event> PollEvent() = 0;
     virtual std::uint64_t NowMs() const = 0;
+    // The shortest time between two pictures the display shows (its frame interval), in ms: a
+    // picture drawn sooner after the last would not be seen. 0 when every picture counts (the
+    // headless host).
+    virtual std::uint32_t FrameIntervalMs() const { return 0; }
 
     // Clipboard shared with other programs.
     virtual void SetClipboard(std::vector<ClipboardItem> items) = 0;

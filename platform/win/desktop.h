@@ -50,6 +50,17 @@ Desktop* CurrentDesktop();
 // dirty parts of every surface. A WM_QUIT stays pending for the next GetMessageA.
 void PumpPending();
 
+// For work the program does in slices without returning to its message loop (loading or
+// saving a large file): turns the host's events into messages, paints what is invalid and
+// presents it, and, when the host has nothing more, lets the idle handler feed input (a script
+// or a test). Every other message (input, posted commands, timers, a quit) stays queued in its
+// order for the message loop after the work. `claim` is shown each queued message and may take
+// one (true): it is removed from the queue and returned (the Esc that stops the work).
+std::optional<MSG> PumpWhileBusy(const std::function<bool(const MSG&)>& claim);
+// True while PumpWhileBusy calls the idle handler: the program is between two slices of its
+// work, not waiting for input.
+bool InBusyWork();
+
 // The host surface of a top-level window (NO_SURFACE for a child or a non-window).
 host::SurfaceId SurfaceOf(HWND topLevel);
 

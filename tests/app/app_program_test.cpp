@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/afx/ids.h"
 #include "platform/automation/snapshot.h"
 #include "tests/app/app_fixture.h"
 
@@ -307,7 +308,8 @@ TEST_F(ProgramTest, ACopyOfOneGiBIsMadeWhole) {
         }
         ASSERT_TRUE(out);
     }
-    const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) +
+    // The file loads in slices while the script plays on: it waits for the load first.
+    const Outcome o = Run(std::string("idle\n") + CLICK_FIRST_DIGIT +
                               "\nkey ctrl+a ctrl+c\ntype 77\nsaveclipboard BinaryData clip.bin\n",
                           {"big.bin"});
     ASSERT_EQ(o.status, 0) << o.errors;
@@ -587,7 +589,7 @@ TEST_F(ProgramTest, EscStopsALongSearchAndWithoutItTheSearchReachesTheEnd) {
             out.seekp(static_cast<std::streamoff>(SIZE - 2));
             out.write("\x12\x34", 2);
         }
-        const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) + "\nkey ctrl+f\nwait 20\ntype 12 34\nkey RETURN\n" +
+        const Outcome o = Run(std::string("idle\n") + CLICK_FIRST_DIGIT + "\nkey ctrl+f\nwait 20\ntype 12 34\nkey RETURN\n" +
                                   (stop ? "key ESCAPE\n" : "") + "wait 500\ntype 9\nkey ctrl+s\nwait 50\n",
                               {"large.bin"});
         ASSERT_EQ(o.status, 0) << o.errors;
@@ -606,6 +608,66 @@ TEST_F(ProgramTest, EscStopsALongSearchAndWithoutItTheSearchReachesTheEnd) {
         }
         EXPECT_EQ(fs::file_size(path), SIZE);
     }
+}
+
+// A large file named at start-up loads into a window already shown with the empty document.
+// Esc stops the load and leaves that document to edit; without it, what the user typed while
+// the file loaded waits and then edits the loaded file.
+TEST_F(ProgramTest, EscStopsALoadAtStartUpAndInputDuringALoadWaitsForIt) {
+    constexpr std::uintmax_t SIZE = 48u << 20;
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "left alone");
+        const fs::path path = dir / "large.bin";
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.put('\x12');
+        }
+        fs::resize_file(path, SIZE);
+        fs::remove(dir / "saved.bin");
+        const Outcome o = Run(std::string(stop ? "key ESCAPE\n" : "") + "file saved.bin\ntype 5\nkey ctrl+s\nwait 50\n",
+                              {"large.bin"});
+        ASSERT_EQ(o.status, 0) << o.errors;
+        EXPECT_EQ(o.errors.find("Could not"), std::string::npos) << o.errors;
+        const std::vector<std::uint8_t> large = Bytes(path);
+        ASSERT_EQ(large.size(), SIZE);
+        if (stop) {
+            // The empty document got the digit and was saved under the name asked for.
+            std::vector<std::uint8_t> expected = BuiltIn();
+            expected[0] = 0x54;
+            EXPECT_EQ(Bytes(dir / "saved.bin"), expected);
+            EXPECT_EQ(large[0], 0x12);
+        } else {
+            EXPECT_FALSE(fs::exists(dir / "saved.bin"));
+            EXPECT_EQ(large[0], 0x52) << "the digit went to the loaded file's first byte";
+            EXPECT_EQ(std::count(large.begin() + 1, large.end(), 0), static_cast<std::ptrdiff_t>(SIZE - 1));
+        }
+    }
+}
+
+// A large save can be stopped with Esc, leaving no file; a save into the file the document came
+// from (here written in place: it has a second name) writes only the changed bytes, so a sparse
+// file stays sparse.
+TEST_F(ProgramTest, EscStopsALargeSaveAndASaveIntoItsOwnFileWritesOnlyWhatChanged) {
+    constexpr std::uintmax_t SIZE = 48u << 20;
+    const fs::path path = dir / "large.bin";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    }
+    fs::resize_file(path, SIZE);
+    fs::create_hard_link(path, dir / "link.bin");
+    const Outcome o = Run("idle\ntype 5\nfile copy.bin\ncommand " + std::to_string(ID_FILE_SAVE_AS) +
+                              "\nkey ESCAPE\nkey ctrl+s\nwait 50\n",
+                          {"large.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(o.errors.find("Could not"), std::string::npos) << o.errors;
+    EXPECT_FALSE(fs::exists(dir / "copy.bin"));
+    const std::vector<std::uint8_t> saved = Bytes(dir / "link.bin");
+    ASSERT_EQ(saved.size(), SIZE);
+    EXPECT_EQ(saved[0], 0x50);
+    EXPECT_EQ(std::count(saved.begin() + 1, saved.end(), 0), static_cast<std::ptrdiff_t>(SIZE - 1));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_LT(static_cast<std::uint64_t>(info.st_blocks) * 512, std::uint64_t{1} << 20);
 }
 
 TEST_F(ProgramTest, AFileDroppedOnTheWindowIsOpened) {

@@ -455,6 +455,14 @@ std::optional<Event> GtkHost::WaitEvent(std::optional<std::uint64_t> deadlineMs)
     }
 }
 
+std::uint32_t GtkHost::FrameIntervalMs() const {
+    // The primary monitor's refresh rate (in millihertz); 60 Hz where it is not known.
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display_);
+    if (monitor == nullptr) monitor = gdk_display_get_monitor(display_, 0);
+    const int rate = monitor != nullptr ? gdk_monitor_get_refresh_rate(monitor) : 0;
+    return rate >= 1000 ? static_cast<std::uint32_t>(1000000 / rate) : 16;
+}
+
 std::uint64_t GtkHost::NowMs() const { return static_cast<std::uint64_t>(g_get_monotonic_time() / 1000); }
 
 void GtkHost::Push(Event event) { events_.push_back(event); }

@@ -82,6 +82,7 @@ public:
     std::optional<Event> WaitEvent(std::optional<std::uint64_t> deadlineMs) override;
     std::optional<Event> PollEvent() override;
     std::uint64_t NowMs() const override;
+    std::uint32_t FrameIntervalMs() const override;
 
     void SetClipboard(std::vector<ClipboardItem> items) override;
     std::vector<std::string> ClipboardFormats() override;

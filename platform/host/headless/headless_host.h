@@ -42,6 +42,7 @@ public:
     std::optional<Event> WaitEvent(std::optional<std::uint64_t> deadlineMs) override;
     std::optional<Event> PollEvent() override;
     std::uint64_t NowMs() const override { return now_; }
+    std::uint32_t FrameIntervalMs() const override { return frameIntervalMs_; }
     void SetClipboard(std::vector<ClipboardItem> items) override;
     std::vector<std::string> ClipboardFormats() override;
     std::optional<SharedBytes> ReadClipboard(const std::string& format) override;
@@ -51,6 +52,8 @@ public:
 
     // The clock.
     void AdvanceTime(std::uint64_t ms) { now_ += ms; }
+    // For tests: a display that shows a picture at most every `ms` (0, the default: every one).
+    void SetFrameIntervalMs(std::uint32_t ms) { frameIntervalMs_ = ms; }
 
     // Input. Events are stamped with the current time; the modifier and lock-key state of the
     // keyboard helpers is carried into every later event, as a real keyboard would. A surface
@@ -131,6 +134,7 @@ private:
 
     Rect screen_;
     std::uint64_t now_ = 0;
+    std::uint32_t frameIntervalMs_ = 0;
     SurfaceId nextSurface_ = 1;
     SurfaceId active_ = NO_SURFACE;
     std::map<SurfaceId, SurfaceRecord> surfaces_;

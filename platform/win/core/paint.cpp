@@ -204,6 +204,7 @@ void PresentAll() {
         const RECT d = t->dirty;
         t->dirty = RECT{0, 0, 0, 0};
         s.host->Present(t->surface, view, host::Rect{d.left, d.top, d.right, d.bottom});
+        s.nextPictureMs = s.host->NowMs() + s.host->FrameIntervalMs();
         InvertPixels(t->buffer, newCaret);
     }
     caret.shownRect = caretRect;

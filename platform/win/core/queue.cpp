@@ -40,7 +40,7 @@ void PollHost() {
 
 }  // namespace
 
-bool PeekInternal(MSG& out, HWND filter, UINT first, UINT last, bool remove, bool allowQuit) {
+bool PeekInternal(MSG& out, HWND filter, UINT first, UINT last, bool remove, bool allowQuit, bool atFrameClock) {
     DesktopState& s = State();
     PollHost();
     for (std::size_t i = 0; i < s.queue.size();) {
@@ -84,6 +84,10 @@ bool PeekInternal(MSG& out, HWND filter, UINT first, UINT last, bool remove, boo
         s.current = out;
         return true;
     }
+    if (atFrameClock && InRange(WM_PAINT, first, last) && s.host->NowMs() < s.nextPictureMs) {
+        s.paintWaits = true;
+        return false;
+    }
     if (InRange(WM_PAINT, first, last) && FindPaintWork(filter, out)) {
         out.time = static_cast<DWORD>(s.host->NowMs());
         s.current = out;
@@ -107,6 +111,9 @@ void WaitForWork(HWND filter, UINT first, UINT last) {
     if (const auto blink = NextCaretBlink(); blink && (!deadline || *blink < *deadline)) {
         deadline = blink;
     }
+    // A paint held back for the frame clock is due at the next frame.
+    if (s.paintWaits && (!deadline || s.nextPictureMs < *deadline)) deadline = s.nextPictureMs;
+    s.paintWaits = false;
     if (deadline && s.host->NowMs() >= *deadline) {
         return;
     }
@@ -154,7 +161,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         return FALSE;
     }
     for (;;) {
-        if (PeekInternal(*msg, hwnd, filterMin, filterMax, true, true)) {
+        if (PeekInternal(*msg, hwnd, filterMin, filterMax, true, true, true)) {
             return msg->message == WM_QUIT ? FALSE : TRUE;
         }
         PresentAll();
@@ -255,7 +262,7 @@ void PostQuitMessage(int exitCode) {
 
 BOOL WaitMessage() {
     MSG m{};
-    if (PeekInternal(m, nullptr, 0, 0, false, true)) {
+    if (PeekInternal(m, nullptr, 0, 0, false, true, true)) {
         return TRUE;
     }
     PresentAll();
@@ -285,5 +292,42 @@ void PumpPending() {
     UpdateCaretBlink();
     PresentAll();
 }
+
+std::optional<MSG> PumpWhileBusy(const std::function<bool(const MSG&)>& claim) {
+    DesktopState& s = State();
+    const std::size_t queued = s.queue.size();
+    PollHost();
+    const bool hostHadEvents = s.queue.size() != queued;
+    MSG m{};
+    // Paints only: the walk turns host events into messages on its way and leaves them queued.
+    for (int n = 0; n < 1000 && PeekInternal(m, nullptr, WM_PAINT, WM_PAINT, true, false); ++n) {
+        DispatchMessageA(&m);
+    }
+    std::optional<MSG> claimed;
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+        if (!it->isHostEvent && claim(it->msg)) {
+            claimed = it->msg;
+            s.current = it->msg;
+            if (it->isInput) s.threadKeys = it->keys;
+            s.queue.erase(it);
+            break;
+        }
+    }
+    UpdateCaretBlink();
+    PresentAll();
+    // Nothing came from the host this time: a driver of the input may give more.
+    if (!claimed && !hostHadEvents && s.idleHandler) {
+        s.inBusyWork = true;
+        const bool more = s.idleHandler();
+        s.inBusyWork = false;
+        if (!more) {
+            s.quitPosted = true;
+            s.quitCode = 0;
+        }
+    }
+    return claimed;
+}
+
+bool InBusyWork() { return State().inBusyWork; }
 
 }  // namespace win

@@ -153,6 +153,9 @@ struct DesktopState {
     bool quitPosted = false;
     int quitCode = 0;
     std::function<bool()> idleHandler;
+    bool inBusyWork = false;  // the idle handler is called between two slices of work
+    std::uint64_t nextPictureMs = 0;  // the earliest time for the next picture (frame clock)
+    bool paintWaits = false;          // a paint was held back for the frame clock
     MSG current{};  // the message last retrieved, for GetMessageTime and GetMessagePos
 
     std::vector<Timer> timers;
@@ -214,7 +217,11 @@ POINT WindowOriginInTop(HWND hwnd);
 POINT WindowOriginOnScreen(HWND hwnd);
 
 // The queue (queue.cpp).
-bool PeekInternal(MSG& out, HWND filter, UINT first, UINT last, bool remove, bool allowQuit);
+// `atFrameClock`: paints wait until the host's frame interval has passed since the last
+// picture (GetMessage; other input is taken first meanwhile, so what the user cannot see is
+// never drawn).
+bool PeekInternal(MSG& out, HWND filter, UINT first, UINT last, bool remove, bool allowQuit,
+                  bool atFrameClock = false);
 void WaitForWork(HWND filter, UINT first, UINT last);
 
 // Geometry (geometry.cpp).

@@ -212,6 +212,32 @@ TEST_F(FileReplacerTest, AFileWithASecondHardLinkIsWrittenInPlace) {
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"data.bin", "other-name.bin"}));
 }
 
+// A caller that knows what changed writes only that: after StartFromOldContent says yes, the
+// bytes not written are the old ones (written in place, or a clone where the file system shares
+// blocks); where it says no, nothing was copied and the bytes not written are zeros.
+TEST_F(FileReplacerTest, OnlyTheChangedRangesNeedWritingWhereTheNewFileStartsAsTheOld) {
+    const std::string old = "0123456789abcdef";
+    for (const bool secondName : {true, false}) {
+        SCOPED_TRACE(secondName ? "in place" : "replaced");
+        WriteFile(file, old);
+        if (secondName) fs::create_hard_link(file, dir / "other-name.bin");
+        CFileReplacer replacer(file.string());
+        ASSERT_TRUE(replacer.Begin()) << replacer.Error();
+        const bool fromOld = replacer.StartFromOldContent();
+        if (secondName) EXPECT_TRUE(fromOld) << "the file itself holds the old bytes";
+        ASSERT_TRUE(replacer.Write(4, "XY", 2));
+        if (!secondName) EXPECT_FALSE(replacer.StartFromOldContent()) << "too late once the new file has bytes";
+        ASSERT_TRUE(replacer.Commit(old.size() + 2)) << replacer.Error();
+        const std::string expected = fromOld ? std::string("0123XY6789abcdef\0\0", 18)
+                                             : std::string("\0\0\0\0XY\0\0\0\0\0\0\0\0\0\0\0\0", 18);
+        EXPECT_EQ(ReadFile(file), expected);
+        if (secondName) {
+            EXPECT_EQ(ReadFile(dir / "other-name.bin"), expected);
+            fs::remove(dir / "other-name.bin");
+        }
+    }
+}
+
 TEST_F(FileReplacerTest, AGroupMemberSavingAColleaguesFileWritesItInPlace) {
     if (!afxtest::RunningAsRoot()) GTEST_SKIP() << "two users' files are made by root";
     const afxtest::UserIds colleague = afxtest::SomeUser(0);

@@ -265,3 +265,103 @@ TEST_F(CoreTest, PeekWithFilterLeavesOtherMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+bool IsEscape(const MSG& m) { return m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE; }
+
+// Work done in slices without returning to the loop: paints go on, everything else waits in
+// its order, and the Esc among the waiting input can be taken out.
+TEST_F(CoreTest, PumpWhileBusyPaintsKeepsOtherMessagesInOrderAndHandsOverTheClaimedOne) {
+    const HWND top = MakeTop();
+    SetFocus(top);
+    win::PumpPending();
+    rec.log.clear();
+    PostMessageA(top, WM_USER + 1, 0, 0);
+    host.PressKey('A');
+    host.PressKey(VK_ESCAPE);
+    InvalidateRect(top, nullptr, FALSE);
+    const std::optional<MSG> claimed = win::PumpWhileBusy(IsEscape);
+    PostMessageA(top, WM_USER + 2, 0, 0);
+    ASSERT_TRUE(claimed.has_value());
+    EXPECT_EQ(claimed->hwnd, top);
+    EXPECT_EQ(rec.Count(top, WM_PAINT), 1);
+    EXPECT_EQ(rec.Count(top, WM_USER + 1) + rec.Count(top, WM_KEYDOWN) + rec.Count(top, WM_USER + 2), 0)
+        << "nothing but the paint was delivered";
+    // Once only: the Esc is gone from the queue.
+    EXPECT_FALSE(win::PumpWhileBusy(IsEscape).has_value());
+    win::PumpPending();
+    EXPECT_EQ(rec.MessagesOf(top, {WM_USER + 1, WM_KEYDOWN, WM_USER + 2}),
+              (std::vector<UINT>{WM_USER + 1, WM_KEYDOWN, WM_USER + 2}));
+    EXPECT_EQ(rec.Count(top, WM_KEYDOWN), 1) << "the A, and not the Esc";
+}
+
+// Between two slices the idle handler may feed input (a script); it is told the program is busy,
+// and a handler with no more to give ends the message loop once the work is done.
+TEST_F(CoreTest, PumpWhileBusyLetsTheIdleHandlerFeedInputAndKeepsItsQuitForTheLoop) {
+    const HWND top = MakeTop();
+    SetFocus(top);
+    win::PumpPending();
+    int calls = 0;
+    bool busySeen = false;
+    desktop.SetIdleHandler([&] {
+        busySeen = win::InBusyWork();
+        if (++calls == 1) {
+            host.PressKey(VK_ESCAPE);
+            return true;
+        }
+        return false;
+    });
+    EXPECT_FALSE(win::PumpWhileBusy(IsEscape).has_value()) << "the Esc comes from the host next time";
+    EXPECT_TRUE(busySeen);
+    EXPECT_FALSE(win::InBusyWork());
+    EXPECT_TRUE(win::PumpWhileBusy(IsEscape).has_value());
+    EXPECT_FALSE(win::QuitPending());
+    EXPECT_FALSE(win::PumpWhileBusy(IsEscape).has_value());
+    EXPECT_EQ(calls, 2);
+    int code = -1;
+    EXPECT_TRUE(win::QuitPending(&code));
+    EXPECT_EQ(code, 0);
+    desktop.SetIdleHandler(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// On a display with a frame clock the message loop draws at most one picture a frame: a paint
+// asked for sooner waits for the next frame, and input and posted messages come first.
+TEST_F(CoreTest, TheLoopPaintsAtTheFrameClockAndTakesOtherMessagesFirst) {
+    host.SetFrameIntervalMs(16);
+    const HWND top = MakeTop();
+    win::PumpPending();  // painted and presented now: the next picture is due in 16 ms
+    const std::uint64_t presented = host.NowMs();
+    rec.log.clear();
+    InvalidateRect(top, nullptr, FALSE);
+    PostMessageA(top, WM_USER, 0, 0);
+    // The clock moves only while the loop waits (a millisecond each time it is idle).
+    desktop.SetIdleHandler([&] {
+        host.AdvanceTime(1);
+        return host.NowMs() < presented + 100;
+    });
+    std::vector<std::pair<UINT, std::uint64_t>> got;
+    MSG m{};
+    while (got.size() < 2 && GetMessageA(&m, nullptr, 0, 0)) {
+        got.emplace_back(m.message, host.NowMs());
+        DispatchMessageA(&m);
+    }
+    desktop.SetIdleHandler(nullptr);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].first, static_cast<UINT>(WM_USER));
+    EXPECT_EQ(got[0].second, presented) << "the posted message did not wait";
+    EXPECT_EQ(got[1].first, static_cast<UINT>(WM_PAINT));
+    EXPECT_EQ(got[1].second, presented + 16) << "the paint came at the next frame, not sooner or later";
+    // Without a frame clock (the default) nothing waits.
+    host.SetFrameIntervalMs(0);
+    win::PumpPending();
+    InvalidateRect(top, nullptr, FALSE);
+    ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_PAINT));
+}
+
+}  // namespace
