@@ -15,15 +15,8 @@
 #include <vector>
 
 #include "platform/afx/appcore.h"
+#include "platform/afx/byte_range.h"
 #include "platform/afx/file_location.h"
-
-namespace afx {
-// Bytes [first, end) of a file.
-struct ByteRange {
-    std::uint64_t first = 0;
-    std::uint64_t end = 0;
-};
-}  // namespace afx
 
 class CDocTemplate;
 class CFile;
