@@ -435,7 +435,6 @@ bool CFileReplacer::KeepWholeOldFile() {
     keeping = Keeping::WholeFile;
     if (!CopyBytes(target.Get(), 0, backup.Get(), 0, oldLength))
         return FailErrno("Its old content cannot be kept safe while it is overwritten");
-    wholeFileKept = true;
     return SyncBackup();
 }
 
@@ -445,7 +444,8 @@ bool CFileReplacer::KeepOldRanges(const std::vector<ByteRange>& ranges) {
     for (const ByteRange& r : ranges) {
         const std::uint64_t end = std::min(r.end, oldLength);
         std::uint64_t at = r.first;
-        if (auto it = keptRanges.upper_bound(at); it != keptRanges.begin()) at = std::max(at, std::prev(it)->second.end);
+        if (const auto it = keptRanges.upper_bound(at); it != keptRanges.begin())
+            at = std::max(at, std::prev(it)->second.end);
         while (at < end) {
             const auto next = keptRanges.lower_bound(at);
             const std::uint64_t pieceEnd = next == keptRanges.end() ? end : std::min(end, next->first);

@@ -214,7 +214,6 @@ private:
     std::string backupPath;
     std::uint64_t oldLength = 0;
     Keeping keeping = Keeping::Nothing;
-    bool wholeFileKept = false;
     bool backupSynced = false;        // its name has reached the disk with its folder
     std::uint64_t backupLength = 0;   // of the patch file so far
     std::map<std::uint64_t, KeptRange> keptRanges;  // by the offset in the file

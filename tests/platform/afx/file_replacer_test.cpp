@@ -462,11 +462,13 @@ TEST_F(FileReplacerTest, AFailedSaveOfChangedRangesGivesBackTheOldBytesAndLength
         CFileReplacer replacer(file.string(), options);
         ASSERT_TRUE(replacer.Begin()) << replacer.Error();
         ASSERT_TRUE(replacer.StartFromOldContent());
-        // Two ranges announced, one written outside them, and the new end.
+        // Two ranges announced and the new end; then writes across a range already written
+        // and past it (only the bytes not kept yet are kept: the others are new by now).
         const std::vector<afx::ByteRange> ranges = {{4, 8}, {30, 40}, {N, UINT64_MAX}};
         ASSERT_TRUE(replacer.AnnounceWrites(ranges)) << replacer.Error();
         ASSERT_TRUE(replacer.Write(4, "WXYZ", 4));
-        ASSERT_TRUE(replacer.Write(12, "12", 2)) << "outside the announced ranges";
+        ASSERT_TRUE(replacer.Write(7, "123456", 6)) << "partly outside the announced ranges";
+        ASSERT_TRUE(replacer.Write(12, "78", 2));
         ASSERT_TRUE(replacer.Write(30, "0123456789", 10));
         // The last bytes, from 8 before the old end.
         const std::string tail(c.newLength > N - 8 ? c.newLength - (N - 8) : 0, 'T');
