@@ -397,6 +397,7 @@ bool CDocument::StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, 
     // once everything is written and on the disk; on any failure the target is as it was.
     failedSaveChangedFile = false;
     saveStopped = false;  // a save that fails before it starts was not stopped either
+    oldBytesKeptBySave = 0;
     afx::CFileReplacer::Options options;
     if (expected) options.expected = *expected;
     if (const CWinApp* app = AfxGetApp(); app && app->m_pszAppName && *app->m_pszAppName) {
@@ -438,6 +439,7 @@ bool CDocument::StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, 
         reason = "There is not enough memory.";
     }
     saveStopped = work.Stopped();
+    oldBytesKeptBySave = replacer.OldBytesKept();
     if (saved) {
         savedIdentity = replacer.Committed();
         if (!replacer.Warning().empty()) {

@@ -435,6 +435,7 @@ bool CFileReplacer::KeepWholeOldFile() {
     keeping = Keeping::WholeFile;
     if (!CopyBytes(target.Get(), 0, backup.Get(), 0, oldLength))
         return FailErrno("Its old content cannot be kept safe while it is overwritten");
+    oldBytesKept = oldLength;
     return SyncBackup();
 }
 
@@ -480,6 +481,7 @@ bool CFileReplacer::KeepOldRanges(const std::vector<ByteRange>& ranges) {
             return FailErrno(CANNOT_KEEP);
         keptRanges[r.first] = {r.end, position};
         backupLength = position + count + 1;
+        oldBytesKept += count;
     }
     return SyncBackup();
 }

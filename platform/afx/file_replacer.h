@@ -139,6 +139,8 @@ public:
     // Set only when an in-place write failed and the old content could not be put back: the
     // file where it is kept.
     const std::string& OldContentKeptAt() const { return keptAt; }
+    // How many of the old file's bytes an in-place write kept aside before overwriting them.
+    std::uint64_t OldBytesKept() const { return oldBytesKept; }
     // What to tell the user about it, naming the file and how it gives the old content back;
     // empty when nothing was kept.
     std::string OldContentKeptMessage() const;
@@ -216,6 +218,7 @@ private:
     Keeping keeping = Keeping::Nothing;
     bool backupSynced = false;        // its name has reached the disk with its folder
     std::uint64_t backupLength = 0;   // of the patch file so far
+    std::uint64_t oldBytesKept = 0;
     std::map<std::uint64_t, KeptRange> keptRanges;  // by the offset in the file
 
     std::unique_ptr<SignalDeferral> deferral;

@@ -158,6 +158,7 @@ TEST_F(LargeFileTest, ASaveIntoItsOwnFileWritesOnlyTheChangedRangesUnlessTheFile
     expected[FAR] = 0x70;
     EXPECT_EQ(ReadFile(link), expected) << "written in place, under both names";
     EXPECT_LT(AllocatedBytes(path), std::uint64_t{1} << 20) << "only the changed block was written";
+    EXPECT_EQ(Doc()->OldBytesKeptBySave(), 1u) << "only the changed byte's old value was kept aside";
     EXPECT_FALSE(Doc()->IsModified());
 
     // Another program writes a byte into the file; the user edits and saves over its change.
@@ -179,6 +180,7 @@ TEST_F(LargeFileTest, ASaveIntoItsOwnFileWritesOnlyTheChangedRangesUnlessTheFile
     StopPlaying();
     expected[FAR + 1] = 0x80;
     EXPECT_EQ(ReadFile(link), expected) << "the other program's bytes are overwritten with the document's";
+    EXPECT_EQ(Doc()->OldBytesKeptBySave(), BYTES) << "a whole write in place keeps the whole old file";
 }
 
 // Esc during a large save into the file itself (written in place: it has a second name) gives

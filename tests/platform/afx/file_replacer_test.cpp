@@ -378,6 +378,7 @@ TEST_F(FileReplacerTest, AOneByteInPlaceSaveOfALargeFileKeepsOnlyThatBytesOldVal
         ASSERT_TRUE(replacer.Commit(SIZE)) << replacer.Error();
 
         EXPECT_LT(kept.st_size, 4096) << "the backup holds more than the byte overwritten";
+        EXPECT_EQ(replacer.OldBytesKept(), 1u);
         EXPECT_NE(keptBytes.find("at " + std::to_string(AT) + ", 1 bytes, from byte "), std::string::npos)
             << keptBytes;
         for (const fs::path& name : {file, dir / "other-name.bin"}) {
