@@ -75,16 +75,16 @@ void DisplayList::Text(const GlyphRun& run, const Rect& clip) {
         return;
     }
     // Worked out band by band, then added: adding meanwhile would move the bands looked at.
-    std::vector<Command> pieces;
+    pieces_.clear();
     for (int band = area.top / BAND_ROWS; band * BAND_ROWS < area.bottom; ++band) {
         const Rect rows{area.left, band * BAND_ROWS, area.right, (band + 1) * BAND_ROWS};
-        AddOnWhatLiesUnder(text, Intersect(area, rows), static_cast<std::size_t>(band), pieces);
+        AddOnWhatLiesUnder(text, Intersect(area, rows), static_cast<std::size_t>(band), pieces_);
     }
-    for (const Command& piece : pieces) Add(piece);
+    for (const Command& piece : pieces_) Add(piece);
 }
 
 void DisplayList::AddOnWhatLiesUnder(const Command& text, const Rect& piece, std::size_t band,
-                                     std::vector<Command>& out) const {
+                                     std::vector<Command>& out) {
     const auto emit = [&](const Rect& r, std::optional<Pixel> paper) {
         Command part = text;
         part.rect = r;
@@ -93,8 +93,9 @@ void DisplayList::AddOnWhatLiesUnder(const Command& text, const Rect& piece, std
     };
     // The parts of the piece not yet known to lie on one fill, looking back from the last
     // command of the band.
-    std::vector<Rect> open{piece};
-    std::vector<Rect> rest;
+    std::vector<Rect>& open = open_;
+    std::vector<Rect>& rest = rest_;
+    open.assign(1, piece);
     const std::vector<std::uint32_t>& commands = bands_[band];
     int looked = 0;
     bool allSeen = true;

@@ -72,7 +72,7 @@ private:
     void Add(const Command& command);
     // Records the part `piece` (inside one band) of a line without a background.
     void AddOnWhatLiesUnder(const Command& text, const Rect& piece, std::size_t band,
-                            std::vector<Command>& out) const;
+                            std::vector<Command>& out);
     // Whether `over`, drawn without a background, changes nothing of `under` (an opaque line)
     // inside `part` but the ink of its glyphs: the same glyphs in the same places.
     bool SameGlyphs(const Command& over, const Command& under, const Rect& part) const;
@@ -84,6 +84,11 @@ private:
     std::vector<Command> commands_;
     std::vector<std::vector<std::uint32_t>> bands_;  // per band, the commands meeting it, in order
     std::string text_;                               // every recorded line's characters
+    // Working space of a line without a background, kept from line to line so that a paint
+    // allocates it once: the pieces worked out, and the parts still open and left over.
+    std::vector<Command> pieces_;
+    std::vector<Rect> open_;
+    std::vector<Rect> rest_;
 };
 
 }  // namespace gfx
