@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "platform/gfx/pixel_rows.h"
 #include "platform/gfx/raster.h"
@@ -191,20 +192,47 @@ void Cover(int left, int right, std::vector<Span>& covered) {
     *covered.insert(covered.erase(first, last), Span{left, right}) = Span{left, right};
 }
 
+// Writes the rows of `band` (its top left at `where`'s) into `where` of `to`, each row from
+// its first pixel that differs on; gives the block that changed. The rows are read forward
+// only, a cache line at a time, so that reading them costs no more than writing them would:
+// what follows the first difference is written without a look (a repaint that changes a
+// row at all mostly changes it far along).
+Rect WriteChanged(const PixelBuffer& band, const Rect& where, PixelBuffer& to) {
+    constexpr std::size_t STEP = 16;
+    Rect changed{};
+    const auto width = static_cast<std::size_t>(where.Width());
+    for (int y = where.top; y < where.bottom; ++y) {
+        const Pixel* from = band.Row(y - where.top);
+        Pixel* row = to.Row(y) + where.left;
+        std::size_t first = 0;
+        while (first + STEP <= width && std::memcmp(from + first, row + first, STEP * sizeof(Pixel)) == 0) first += STEP;
+        while (first < width && from[first] == row[first]) ++first;
+        if (first == width) continue;
+        std::copy(from + first, from + width, row + first);
+        changed = Unite(changed, Rect{where.left + static_cast<int>(first), y, where.right, y + 1});
+    }
+    return changed;
+}
+
 }  // namespace
 
-void DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer& to, Point at, const Rect& clip,
+Rect DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer& to, Point at, const Rect& clip,
                        GlyphCells& cells) const {
     const std::int64_t dx64 = std::int64_t{at.x} - from.left;
     const std::int64_t dy64 = std::int64_t{at.y} - from.top;
     const Rect source = Intersect(Rect{0, 0, width_, height_}, from);
     const Rect target = Intersect(Intersect(OffsetHeld(source, dx64, dy64), clip), to.Bounds());
-    if (IsEmpty(target)) return;
+    if (IsEmpty(target)) return Rect{};
     // Both blocks lie inside pictures now: the offsets fit an int.
     const auto dx = static_cast<int>(dx64);
     const auto dy = static_cast<int>(dy64);
     const Rect block = Offset(target, -dx, -dy);
     const bool ownPixels = &to == &pixels;
+    // Into another picture, each band is composed in a buffer of its own (it stays in the
+    // cache) and written only where it differs (WriteChanged): what a repaint leaves as it was
+    // is neither written nor reported changed, so the host is handed only what did change.
+    const bool compare = !ownPixels;
+    Rect changed{};
     // A band is cut into stripes of rows at every edge of a command in it: inside a stripe each
     // command covers a span of columns or nothing. Looking from the last command back, each
     // one is drawn only where no later command that paints every pixel of its rectangle (a
@@ -223,18 +251,29 @@ void DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer&
     std::vector<Span> covered;
     std::vector<Span> open;
     std::vector<Piece> pieces;
+    // Where a band is drawn: `to` itself, or the band's buffer, `bx`, `by` from the source's
+    // coordinates.
+    PixelBuffer* canvas = &to;
+    int bx = dx;
+    int by = dy;
     const auto drawBase = [&](const Rect& r) {
-        const Rect out = Offset(r, dx, dy);
+        const Rect out = Offset(r, bx, by);
         if (base_) {
-            FillRect(to, out, out, *base_);
+            FillRect(*canvas, out, out, *base_);
         } else if (!ownPixels) {
-            CopyPixelRows(to.Row(out.top) + out.left, static_cast<std::size_t>(to.width), pixels.Row(r.top) + r.left,
+            CopyPixelRows(canvas->Row(out.top) + out.left, static_cast<std::size_t>(canvas->width), pixels.Row(r.top) + r.left,
                           static_cast<std::size_t>(pixels.width), static_cast<std::size_t>(r.Width()),
                           static_cast<std::size_t>(r.Height()));
         }
     };
     for (int band = block.top / BAND_ROWS; band * BAND_ROWS < block.bottom; ++band) {
         const Rect tile = Intersect(block, Rect{block.left, band * BAND_ROWS, block.right, (band + 1) * BAND_ROWS});
+        if (compare) {
+            if (band_.width != tile.Width() || band_.height < tile.Height()) band_.ResizeUninitialised(tile.Width(), BAND_ROWS);
+            canvas = &band_;
+            bx = -tile.left;
+            by = -tile.top;
+        }
         parts.clear();
         edges.assign({tile.top, tile.bottom});
         for (const std::uint32_t index : bands_[static_cast<std::size_t>(band)]) {
@@ -265,15 +304,17 @@ void DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer&
             // In the order drawn.
             for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
                 const Command& c = commands_[piece->index];
-                const Rect where{piece->span.left + dx, top + dy, piece->span.right + dx, bottom + dy};
+                const Rect where{piece->span.left + bx, top + by, piece->span.right + bx, bottom + by};
                 if (c.face == nullptr) {
-                    FillRect(to, where, where, c.color);
+                    FillRect(*canvas, where, where, c.color);
                 } else {
-                    DrawGlyphRun(to, where, RunOf(c, dx, dy), cells);
+                    DrawGlyphRun(*canvas, where, RunOf(c, bx, by), cells);
                 }
             }
         }
+        if (compare) changed = Unite(changed, WriteChanged(band_, Offset(tile, dx, dy), to));
     }
+    return compare ? changed : target;
 }
 
 }  // namespace gfx

@@ -52,8 +52,10 @@ public:
     // Draws the block `from` of the picture into `to` at `at`, within `clip` there, band by band:
     // the base (or, with none, `pixels`: the owner's pixels), then every command meeting the
     // band, in order. `to` may be `pixels` itself only with `from` at `at` (playing the list
-    // out into its owner).
-    void Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer& to, Point at, const Rect& clip,
+    // out into its owner). Into another picture, a row is written only from its first pixel
+    // that differs on; gives a block of `to` that holds every pixel changed and lies in the
+    // block copied to (playing out: the block played).
+    Rect Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer& to, Point at, const Rect& clip,
               GlyphCells& cells) const;
 
 private:
@@ -89,6 +91,8 @@ private:
     std::vector<Command> pieces_;
     std::vector<Rect> open_;
     std::vector<Rect> rest_;
+    // The band a copy composes before it writes what changed.
+    mutable PixelBuffer band_;
 };
 
 }  // namespace gfx
