@@ -192,20 +192,31 @@ void Cover(int left, int right, std::vector<Span>& covered) {
     *covered.insert(covered.erase(first, last), Span{left, right}) = Span{left, right};
 }
 
+constexpr std::size_t COMPARE_STEP = 16;
+
+// Whether COMPARE_STEP pixels are the same in both places: one pass without branches, which the
+// compiler turns into a few vector compares.
+bool SameStep(const Pixel* a, const Pixel* b) {
+    Pixel differ = 0;
+    for (std::size_t i = 0; i < COMPARE_STEP; ++i) differ |= a[i] ^ b[i];
+    return differ == 0;
+}
+
 // Writes the rows of `band` (its top left at `where`'s) into `where` of `to`, each row from
 // its first pixel that differs on; gives the block that changed. The rows are read forward
 // only, a cache line at a time, so that reading them costs no more than writing them would:
 // what follows the first difference is written without a look (a repaint that changes a
 // row at all mostly changes it far along).
 Rect WriteChanged(const PixelBuffer& band, const Rect& where, PixelBuffer& to) {
-    constexpr std::size_t STEP = 16;
     Rect changed{};
     const auto width = static_cast<std::size_t>(where.Width());
     for (int y = where.top; y < where.bottom; ++y) {
         const Pixel* from = band.Row(y - where.top);
         Pixel* row = to.Row(y) + where.left;
+        // Most rows of a repaint are as they were: compared whole first, in one call.
+        if (std::memcmp(from, row, width * sizeof(Pixel)) == 0) continue;
         std::size_t first = 0;
-        while (first + STEP <= width && std::memcmp(from + first, row + first, STEP * sizeof(Pixel)) == 0) first += STEP;
+        while (first + COMPARE_STEP <= width && SameStep(from + first, row + first)) first += COMPARE_STEP;
         while (first < width && from[first] == row[first]) ++first;
         if (first == width) continue;
         std::copy(from + first, from + width, row + first);
