@@ -242,8 +242,13 @@ Rect DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer&
     // Into another picture, each band is composed in a buffer of its own (it stays in the
     // cache) and written only where it differs (WriteChanged): what a repaint leaves as it was
     // is neither written nor reported changed, so the host is handed only what did change.
+    // A band that changed is likely followed by more (a scrolled or new picture): the bands
+    // after it are drawn straight in, as many as were compared and found changed in a row
+    // (doubling), so that a copy that changes everything composes only a few bands twice.
     const bool compare = !ownPixels;
     Rect changed{};
+    int straight = 0;
+    int backoff = 1;
     // A band is cut into stripes of rows at every edge of a command in it: inside a stripe each
     // command covers a span of columns or nothing. Looking from the last command back, each
     // one is drawn only where no later command that paints every pixel of its rectangle (a
@@ -279,11 +284,16 @@ Rect DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer&
     };
     for (int band = block.top / BAND_ROWS; band * BAND_ROWS < block.bottom; ++band) {
         const Rect tile = Intersect(block, Rect{block.left, band * BAND_ROWS, block.right, (band + 1) * BAND_ROWS});
-        if (compare) {
+        const bool compareBand = compare && straight == 0;
+        if (compareBand) {
             if (band_.width != tile.Width() || band_.height < tile.Height()) band_.ResizeUninitialised(tile.Width(), BAND_ROWS);
             canvas = &band_;
             bx = -tile.left;
             by = -tile.top;
+        } else {
+            canvas = &to;
+            bx = dx;
+            by = dy;
         }
         parts.clear();
         edges.assign({tile.top, tile.bottom});
@@ -323,7 +333,19 @@ Rect DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer&
                 }
             }
         }
-        if (compare) changed = Unite(changed, WriteChanged(band_, Offset(tile, dx, dy), to));
+        if (compareBand) {
+            const Rect written = WriteChanged(band_, Offset(tile, dx, dy), to);
+            changed = Unite(changed, written);
+            if (IsEmpty(written)) {
+                backoff = 1;
+            } else {
+                straight = backoff;
+                backoff *= 2;
+            }
+        } else if (compare) {
+            changed = Unite(changed, Offset(tile, dx, dy));
+            --straight;
+        }
     }
     return compare ? changed : target;
 }

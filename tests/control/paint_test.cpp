@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/gfx/display_list.h"
 #include "tests/control/control_probe.h"
 
 namespace controltest {
@@ -134,10 +135,13 @@ TEST_F(PaintTest, ARepaintHandsTheHostOnlyWhatChanged) {
     Char('7');
     win::PumpPending();
     ASSERT_GT(shown->presentCount, presents);
-    // Address 9 is in the second row; what was presented lies in it.
+    // Address 9 is in the second row: what was presented starts there and spans at most the
+    // two bands of rows the copy out of the control's picture composes around it, not the
+    // whole control.
     const host::Rect d = shown->lastDirty;
     EXPECT_GE(d.top, RowTop(1));
-    EXPECT_LE(d.bottom, RowTop(2));
+    EXPECT_LE(d.bottom - d.top, 2 * gfx::DisplayList::BAND_ROWS);
+    EXPECT_LT(d.bottom, 120 / 2);
     EXPECT_LT(d.left, before.right);
     EXPECT_GT(d.right, before.left);
     EXPECT_NE(Picture(ControlHwnd(), 300, 120).Cells(before), cellBefore);
