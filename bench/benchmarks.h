@@ -13,5 +13,10 @@ void RegisterMemoryBenchmarks();    // peak memory after opening a file (runs fi
 void RegisterControlBenchmarks();   // paint, Page Down, copy, paste
 void RegisterDocumentBenchmarks();  // typed digit, open, save, start-up
 void RegisterSearchBenchmarks();    // Find over 1 GiB against memmem
+// Copy and paste with another program on a private X server, and the copy's memory.
+void RegisterClipboardBenchmarks();
+void StopClipboardBenchmarks();  // the X server goes
+// The plain clipboard client those cases start: this program run with --clip-client.
+int RunClipboardClient(int argc, char** argv);
 
 }  // namespace bench

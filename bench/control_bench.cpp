@@ -110,7 +110,7 @@ void Copy(benchmark::State& state) {
         rig.Control().CmdCopy();
     }
     std::size_t offered = 0;
-    for (const host::ClipboardItem& item : rig.host.ClipboardItems()) offered += item.bytes.size();
+    for (const host::ClipboardItem& item : rig.host.ClipboardItems()) offered += item.Size();
     if (offered < 4 * CLIP_BYTES) state.SkipWithError("the copy did not reach the clipboard");
 }
 

@@ -117,6 +117,7 @@ int PrintSummary(const std::vector<Row>& rows) {
 
 int main(int argc, char** argv) {
     using namespace bench;
+    if (argc >= 2 && std::string(argv[1]) == "--clip-client") return RunClipboardClient(argc - 2, argv + 2);
     // Every case runs REPETITIONS times, the repetitions of all cases shuffled together, so
     // that a figure and its reference share the machine's quiet and busy moments; the summary
     // takes each one's median. Flags given on the command line come later and win.
@@ -135,9 +136,11 @@ int main(int argc, char** argv) {
     RegisterControlBenchmarks();
     RegisterDocumentBenchmarks();
     RegisterSearchBenchmarks();
+    RegisterClipboardBenchmarks();
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    StopClipboardBenchmarks();
     RemoveScratchDir();
 
     const double memoryLimit1M = (1.0 * MiB + 64.0 * MiB) / MiB;
@@ -159,6 +162,16 @@ int main(int argc, char** argv) {
         {"open/1GiB", "read/1GiB", 0, "", 1.2},
         {"copy_64MiB", "hexdump_loop_64MiB", 0, "", 2.0},
         {"copy_64MiB", "memcpy_64MiB", 0, "", 0},
+        {"copy_64MiB", "memcpy_new_64MiB", 0, "", 1.5},
+        {"copy_memory/64MiB", "", 64.0 * MiB, "N = 64 MiB", 1.1, true},
+        {"copy_1GiB", "memcpy_new_64MiB", 0, "", 0, false, 16},
+        {"text_to_other/64MiB", "text_between_clients/192MiB", 0, "", 1.5},
+        {"text_to_other/64MiB_memory", "", 64.0 * MiB, "N = 64 MiB", 0, true},
+        {"bytes_to_other/64MiB", "bytes_between_clients/64MiB", 0, "", 1.2},
+        {"bytes_to_other/64MiB_memory", "", 64.0 * MiB, "N = 64 MiB", 0, true},
+        {"paste_from_other/64MiB", "bytes_between_clients/64MiB", 0, "", 1.2},
+        {"paste_from_other/64MiB", "keep_64MiB", 0, "", 0},
+        {"paste_from_other/64MiB_memory", "", 64.0 * MiB, "N = 64 MiB", 0, true},
         {"paste_64MiB", "keep_64MiB", 0, "", 1.5},
         {"paste_64MiB", "memcpy_64MiB", 0, "", 0},
         {"save/1GiB", "write_fsync/1GiB", 0, "", 1.3},

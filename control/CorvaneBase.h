@@ -27,6 +27,8 @@
 #include "platform/afx/wnd.h"
 #include "platform/win/win.h"
 
+class CFile;
+
 class CCorvaneBase : public CWnd {
     DECLARE_DYNCREATE(CCorvaneBase)
 
@@ -241,12 +243,16 @@ protected:
     void SelectFromAnchorTo(std::uint32_t address);
     // Whether the clipboard offers "BinaryData" (clipboard.cpp).
     bool ClipboardOffersBinaryData() const;
+    // Paste (clipboard.cpp): reads `count` bytes of a "BinaryData" block from `file` over the
+    // data at `target`; how many were written (fewer when the block runs short). A transfer
+    // that breaks off leaves the data as it was and raises CFileException.
+    std::uint32_t PasteFrom(CFile& file, std::uint32_t target, std::uint32_t count);
     // Undo (history.cpp): the caret and selection as a change keeps them.
     corvane::EditPlace CurrentPlace() const;
-    // Records a change about to overwrite [first, first + count) before it is made. When it
-    // cannot be kept, says so (unless no history is wanted) and forgets the history; the
-    // change is made either way.
-    void KeepForUndo(corvane::EditKind kind, std::uint32_t first, std::uint32_t count);
+    // Records a change about to overwrite [first, first + count) before it is made; whether
+    // it was kept. When it cannot be kept, says so (unless no history is wanted) and forgets
+    // the history; the change is made either way.
+    bool KeepForUndo(corvane::EditKind kind, std::uint32_t first, std::uint32_t count);
     // Undo (back) or redo of one change, then the place back, the changed bytes and the
     // caret in view, EN_CHANGE; false when there was nothing to apply.
     bool ShowUndone(bool back);

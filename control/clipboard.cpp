@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "control/CorvaneBase.h"
 #include "control/hex_text.h"
+#include "platform/afx/exceptions.h"
+#include "platform/afx/file.h"
 #include "platform/afx/ids.h"
 #include "platform/afx/menu.h"
 #include "platform/afx/oleclip.h"
@@ -77,6 +79,36 @@ void TellCopyTooLarge(std::uint32_t count) {
                         MB_OK | MB_ICONEXCLAMATION);
 }
 
+void TellPasteTooLarge(std::uint32_t count) {
+    afx::ShowMessageBox("There is no room in memory to paste " + std::to_string(count) +
+                            " bytes. Nothing was pasted.",
+                        MB_OK | MB_ICONEXCLAMATION);
+}
+
+void TellPasteBrokenOff() {
+    afx::ShowMessageBox("The bytes on the clipboard could not be read to the end: the program that offers them "
+                        "stopped sending them. Nothing was pasted.",
+                        MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The text of a copy, made from its "BinaryData" block (the selection as it was at the
+// copy) when a program reads it: any part of the dump, then the terminating zero.
+void RenderCopiedText(const corvane::HexDumpLayout& layout, std::span<const BYTE> block, ULONGLONG offset, BYTE* out,
+                      SIZE_T size) {
+    const std::uint64_t text = layout.Length();
+    if (offset < text) {
+        const auto n = static_cast<SIZE_T>(std::min<std::uint64_t>(size, text - offset));
+        if (block.size() >= COUNT_FIELD_SIZE + layout.count) {
+            corvane::RenderHexDump(layout, block.data() + COUNT_FIELD_SIZE, offset, reinterpret_cast<char*>(out), n);
+        } else {
+            std::memset(out, 0, n);  // not the block it was made for
+        }
+        out += n;
+        size -= n;
+    }
+    std::memset(out, 0, size);
+}
+
 }  // namespace
 
 void CCorvaneBase::CmdCopy() {
@@ -90,22 +122,12 @@ void CCorvaneBase::CmdCopy() {
         return;
     }
     const std::uint32_t count = last - first + 1;
-    // A text that no clipboard block can hold is not built at all.
-    if (corvane::HexDumpLength(first, last, bytesPerRow) + 1 > MAX_GLOBAL_BLOCK_SIZE) {
-        TellCopyTooLarge(count);
-        return;
-    }
 
-    std::string text;
-    try {
-        text = corvane::BuildHexDump(data, first, last, bytesPerRow);
-    } catch (const std::bad_alloc&) {
-        AfxThrowMemoryException();
-    }
-
+    // The one copy a copy makes: the selected bytes as they are now, behind their count. The
+    // text is made from this block only when a program reads it, so no later edit changes
+    // what either format holds.
     GlobalBlock raw(static_cast<SIZE_T>(count) + COUNT_FIELD_SIZE);
-    GlobalBlock plain(text.size() + 1);
-    if (raw.Get() == nullptr || plain.Get() == nullptr) {
+    if (raw.Get() == nullptr) {
         TellCopyTooLarge(count);  // the clipboard keeps what it had
         return;
     }
@@ -115,16 +137,15 @@ void CCorvaneBase::CmdCopy() {
         WriteCount(lock.Bytes(), count);
         std::memcpy(lock.Bytes() + COUNT_FIELD_SIZE, data + first, count);
     }
-    {
-        BlockLock lock(plain.Get());
-        if (lock.Bytes() == nullptr) return;
-        std::memcpy(lock.Bytes(), text.data(), text.size());  // the zero fill terminates it
-    }
 
-    // "BinaryData" first, then the text; the clipboard takes the source and both blocks.
-    auto source = std::make_unique<COleDataSource>();
+    // "BinaryData" first, then the text; the clipboard takes the source and the block.
+    const corvane::HexDumpLayout layout = corvane::DumpLayout(first, last, bytesPerRow);
+    std::unique_ptr<COleDataSource> source = AfxMakeUnique<COleDataSource>();
     source->CacheGlobalData(binaryClipboardFormat, raw.Release());
-    source->CacheGlobalData(CF_TEXT, plain.Release());
+    source->DelayRenderFrom(CF_TEXT, binaryClipboardFormat, layout.Length() + 1,
+                            [layout](std::span<const BYTE> block, ULONGLONG offset, BYTE* out, SIZE_T size) {
+                                RenderCopiedText(layout, block, offset, out, size);
+                            });
     source.release()->SetClipboard();
 }
 
@@ -140,46 +161,74 @@ void CCorvaneBase::CmdPaste() {
     if (!clipboard.IsDataAvailable(format)) {
         return;
     }
-    GlobalBlock block(clipboard.GetGlobalData(format));
-    clipboard.Release();
-    if (block.Get() == nullptr) {
-        return;
-    }
-
     const std::uint32_t target = HasSelection() ? selectionBegin : caretAddress;
     if (target >= dataLength) {
         return;
     }
-
-    BlockLock lock(block.Get());
-    const SIZE_T blockSize = ::GlobalSize(block.Get());
-    // The block may come from another program: one without a whole count field is ignored,
-    // and one holding fewer bytes than its count pastes the bytes it holds.
-    if (lock.Bytes() == nullptr || blockSize < COUNT_FIELD_SIZE) {
+    std::unique_ptr<CFile> file = clipboard.GetFileData(format);
+    clipboard.Release();
+    if (!file) {
         return;
     }
-    std::uint32_t n = ReadCount(lock.Bytes());
-    const SIZE_T present = blockSize - COUNT_FIELD_SIZE;
-    if (n > present) {
-        n = static_cast<std::uint32_t>(present);
-    }
-    // The paste is cut off at the end of the data. Compared as a distance, so a target near
-    // the top of the 32-bit range cannot wrap the sum past the end.
-    if (n > dataLength - target) {
-        n = dataLength - target;
+
+    std::uint32_t n = 0;
+    try {
+        // The block may come from another program: one without a whole count field is
+        // ignored, and one holding fewer bytes than its count pastes the bytes it holds.
+        std::uint8_t countField[COUNT_FIELD_SIZE];
+        if (file->Read(countField, COUNT_FIELD_SIZE) < COUNT_FIELD_SIZE) {
+            return;
+        }
+        // The paste is cut off at the end of the data. Compared as a distance, so a target
+        // near the top of the 32-bit range cannot wrap the sum past the end.
+        n = std::min(ReadCount(countField), dataLength - target);
+        if (n > 0) {
+            n = PasteFrom(*file, target, n);
+        }
+    } catch (const CFileException&) {
+        TellPasteBrokenOff();
+        return;
     }
     if (n == 0) {
-        // Nothing to write: selection, caret and display stay as they are, no notification.
+        // Nothing written: selection, caret and display stay as they are, no notification.
         return;
     }
-
-    KeepForUndo(corvane::EditKind::Paste, target, n);
-    std::memcpy(data + target, lock.Bytes() + COUNT_FIELD_SIZE, n);
     SelectRange(target, target + n - 1, true, false);
     PlaceCaret(target + n - 1, false);
     history.SetPlaceAfter(CurrentPlace());
     InvalidateAll();
     SendNotification(EN_CHANGE);
+}
+
+std::uint32_t CCorvaneBase::PasteFrom(CFile& file, std::uint32_t target, std::uint32_t count) {
+    const bool keepable = history.CanKeep(count);
+    if (keepable && KeepForUndo(corvane::EditKind::Paste, target, count)) {
+        // The bytes go straight from the clipboard over the data; what they replace is kept,
+        // so a transfer that breaks off puts it back.
+        UINT got = 0;
+        try {
+            got = file.Read(data + target, count);
+        } catch (const CFileException&) {
+            history.TakeBackLast(data, dataLength);
+            throw;
+        }
+        history.ShrinkLast(got);
+        return got;
+    }
+    // Nothing keeps what the paste replaces (the user has been told, or is told below): the
+    // bytes are read whole first, so that a transfer that breaks off changes nothing.
+    GlobalBlock whole(count);
+    BlockLock lock(whole.Get());
+    if (lock.Bytes() == nullptr) {
+        TellPasteTooLarge(count);
+        return 0;
+    }
+    const UINT got = file.Read(lock.Bytes(), count);
+    if (got > 0) {
+        if (!keepable) KeepForUndo(corvane::EditKind::Paste, target, got);
+        std::memcpy(data + target, lock.Bytes(), got);
+    }
+    return got;
 }
 
 void CCorvaneBase::CmdSelectAll() {

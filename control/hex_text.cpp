@@ -10,11 +10,6 @@ namespace {
 
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
-void AppendPair(std::string& out, std::uint8_t byte) {
-    out.push_back(HEX_DIGITS[byte >> 4]);
-    out.push_back(HEX_DIGITS[byte & 0x0F]);
-}
-
 // The digit pair and a blank for every byte value, and the character shown for it: a paint
 // spells every row of the window, so a byte is looked up, not worked out.
 // A pair is kept in four characters, so that it is stored in one move; the fourth is
@@ -118,34 +113,78 @@ std::uint64_t RunLength(const RowRun& run, std::uint64_t textLength) {
     return stop - run.start;
 }
 
+HexDumpLayout DumpLayout(std::uint32_t begin, std::uint32_t end, std::uint32_t bytesPerRow) {
+    HexDumpLayout layout;
+    layout.bytesPerRow = std::max<std::uint32_t>(bytesPerRow, 1);
+    layout.indent = end - begin > layout.bytesPerRow ? begin % layout.bytesPerRow : 0;
+    layout.count = static_cast<std::uint64_t>(end) - begin + 1;
+    return layout;
+}
+
 std::uint64_t HexDumpLength(std::uint32_t begin, std::uint32_t end, std::uint32_t bytesPerRow) {
-    const std::uint32_t r = std::max<std::uint32_t>(bytesPerRow, 1);
-    const std::uint32_t indent = end - begin > r ? begin % r : 0;
-    return 3 * (static_cast<std::uint64_t>(end) - begin + 1 + indent);
+    return DumpLayout(begin, end, bytesPerRow).Length();
+}
+
+void RenderHexDump(const HexDumpLayout& layout, const std::uint8_t* bytes, std::uint64_t offset, char* out,
+                   std::size_t size) {
+    const std::uint32_t r = layout.bytesPerRow;
+    const std::uint64_t indentChars = 3 * std::uint64_t{layout.indent};
+    char* p = out;
+    char* const stop = out + size;
+    if (offset < indentChars) {
+        const std::size_t blanks = static_cast<std::size_t>(std::min<std::uint64_t>(size, indentChars - offset));
+        std::memset(p, ' ', blanks);
+        p += blanks;
+        offset += blanks;
+    }
+    if (p == stop) return;
+    // Byte i takes the characters from 3 * (indent + i): its pair, then a line feed when it
+    // ends a display row or the selection, a blank otherwise.
+    std::uint64_t i = (offset - indentChars) / 3;
+    const auto phase = static_cast<std::size_t>((offset - indentChars) % 3);
+    auto column = static_cast<std::uint32_t>((layout.indent + i) % r);
+    const auto cell = [&](std::uint64_t byte, std::uint32_t col, char (&text)[4]) {
+        std::memcpy(text, BYTE_TEXTS.hex[bytes[byte]].data(), 4);
+        text[2] = col + 1 == r || byte + 1 == layout.count ? '\n' : ' ';
+    };
+    if (phase != 0) {
+        // The rest of a cell the part begins inside.
+        char text[4];
+        cell(i, column, text);
+        const std::size_t n = std::min<std::size_t>(3 - phase, static_cast<std::size_t>(stop - p));
+        std::memcpy(p, text + phase, n);
+        p += n;
+        ++i;
+        column = column + 1 == r ? 0 : column + 1;
+    }
+    // Whole cells, a run at a time up to the end of a row: every cell but the run's last is
+    // stored in one move of four characters, the fourth overwritten by the next cell.
+    while (stop - p >= 3 && i < layout.count) {
+        const std::uint64_t run = std::min({std::uint64_t{r - column}, static_cast<std::uint64_t>(stop - p) / 3,
+                                            layout.count - i});
+        const std::uint8_t* b = bytes + i;
+        for (std::uint64_t k = 0; k + 1 < run; ++k, p += 3) std::memcpy(p, BYTE_TEXTS.hex[b[k]].data(), 4);
+        const auto& last = BYTE_TEXTS.hex[b[run - 1]];
+        p[0] = last[0];
+        p[1] = last[1];
+        p[2] = run == r - column || i + run == layout.count ? '\n' : ' ';
+        p += 3;
+        i += run;
+        column = run == r - column ? 0 : static_cast<std::uint32_t>(column + run);
+    }
+    if (p < stop && i < layout.count) {
+        // The beginning of a cell the part ends inside.
+        char text[4];
+        cell(i, column, text);
+        std::memcpy(p, text, static_cast<std::size_t>(stop - p));
+    }
 }
 
 std::string BuildHexDump(const std::uint8_t* data, std::uint32_t begin, std::uint32_t end,
                          std::uint32_t bytesPerRow) {
-    const std::uint32_t r = std::max<std::uint32_t>(bytesPerRow, 1);
-    const std::uint32_t indent = end - begin > r ? begin % r : 0;
-    const std::uint64_t total = static_cast<std::uint64_t>(end) - begin + 1;
-
-    std::string text;
-    text.reserve(static_cast<std::size_t>(HexDumpLength(begin, end, bytesPerRow)));
-    text.append(3 * static_cast<std::size_t>(indent), ' ');
-
-    std::uint32_t column = indent;
-    bool lineStart = true;
-    for (std::uint64_t i = 0; i < total; ++i) {
-        if (!lineStart) text.push_back(' ');
-        AppendPair(text, data[begin + i]);
-        lineStart = false;
-        if (++column == r || i + 1 == total) {
-            text.push_back('\n');
-            column = 0;
-            lineStart = true;
-        }
-    }
+    const HexDumpLayout layout = DumpLayout(begin, end, bytesPerRow);
+    std::string text(static_cast<std::size_t>(layout.Length()), '\0');
+    RenderHexDump(layout, data + begin, 0, text.data(), text.size());
     return text;
 }
 

@@ -4,6 +4,7 @@
 // spelling of the digits and tests can check them without a window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -46,14 +47,29 @@ RowRun FindRowRun(std::uint32_t rowStart, std::uint32_t count, std::uint32_t beg
 // Length in characters of the run of `run` in a row text of `textLength` characters.
 std::uint64_t RunLength(const RowRun& run, std::uint64_t textLength);
 
-// The plain-text dump of the bytes `begin`..`end` (inclusive, begin <= end) of `data`, laid
-// out for `bytesPerRow` bytes per line (at least 1): the first line indented to its display
-// column when the selection spans more than bytesPerRow + 1 bytes, pairs separated by one
-// blank, every line ended by a line feed. No terminating zero is included.
+// The plain-text dump of a selection: the first line indented to its display column when
+// the selection spans more than bytesPerRow + 1 bytes, pairs separated by one blank, every
+// line ended by a line feed. Each byte takes three characters (its pair and the blank or line
+// feed after it), so any part of the text can be made on its own, straight into the buffer
+// of whoever reads it, without making the text before it.
+struct HexDumpLayout {
+    std::uint64_t count = 0;        // bytes in the selection
+    std::uint32_t indent = 0;       // display columns left blank before the first byte
+    std::uint32_t bytesPerRow = 1;  // at least 1
+
+    std::uint64_t Length() const { return 3 * (count + indent); }
+};
+// The layout for the bytes `begin`..`end` (inclusive, begin <= end) at `bytesPerRow` bytes
+// per line (0 counts as 1).
+HexDumpLayout DumpLayout(std::uint32_t begin, std::uint32_t end, std::uint32_t bytesPerRow);
+// Writes the characters [offset, offset + size) of the dump (within its Length()) into `out`;
+// `bytes` are the selection's bytes, the first of them at bytes[0].
+void RenderHexDump(const HexDumpLayout& layout, const std::uint8_t* bytes, std::uint64_t offset, char* out,
+                   std::size_t size);
+
+// The whole dump of the bytes `begin`..`end` of `data`, and its length, found without making it.
 std::string BuildHexDump(const std::uint8_t* data, std::uint32_t begin, std::uint32_t end,
                          std::uint32_t bytesPerRow);
-// The length of that dump, found without building it: three characters per byte and per
-// column of indent.
 std::uint64_t HexDumpLength(std::uint32_t begin, std::uint32_t end, std::uint32_t bytesPerRow);
 
 }  // namespace corvane

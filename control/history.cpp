@@ -42,12 +42,13 @@ corvane::EditPlace CCorvaneBase::CurrentPlace() const {
     return {caretAddress, caretOnHighNibble, selectionBegin, selectionEnd, selectionAnchor};
 }
 
-void CCorvaneBase::KeepForUndo(EditKind kind, std::uint32_t first, std::uint32_t count) {
+bool CCorvaneBase::KeepForUndo(EditKind kind, std::uint32_t first, std::uint32_t count) {
     const bool kept = kind == EditKind::Typing ? history.RecordTyped(data, first, CurrentPlace())
                                                : history.Record(kind, data, first, count, CurrentPlace());
     if (!kept && history.Limit() > 0) {
         AfxShowMessageBox(CANNOT_UNDO_TEXT, MB_OK | MB_ICONEXCLAMATION);
     }
+    return kept;
 }
 
 bool CCorvaneBase::CanUndo() const {

@@ -100,6 +100,42 @@ void CUndoHistory::SetPlaceAfter(const EditPlace& after) {
     }
 }
 
+void CUndoHistory::ShrinkLast(std::uint32_t count) {
+    if (done == 0 || done != steps.size()) {
+        return;
+    }
+    Step& last = steps[done - 1];
+    if (count >= last.bytes.size()) {
+        return;
+    }
+    if (count == 0) {
+        TakeBackLast(nullptr, 0);
+        return;
+    }
+    const std::size_t before = Cost(last);
+    try {
+        ByteStore kept(last.bytes.begin(), last.bytes.begin() + count);
+        last.bytes.swap(kept);
+    } catch (const std::bad_alloc&) {
+        last.bytes.resize(count);  // keeps the memory; the range is what counts
+    }
+    stored = stored - before + Cost(last);
+}
+
+void CUndoHistory::TakeBackLast(std::uint8_t* data, std::uint32_t length) {
+    typingOpen = false;
+    if (done == 0 || done != steps.size()) {
+        return;
+    }
+    Step& last = steps[done - 1];
+    if (data != nullptr) {
+        Swap(last, data, length);
+    }
+    stored -= Cost(last);
+    steps.pop_back();
+    --done;
+}
+
 void CUndoHistory::Push(Step step) {
     while (steps.size() > done) {
         stored -= Cost(steps.back());

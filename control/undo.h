@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "control/byte_store.h"
+
 namespace corvane {
 
 // Addresses first to last, both inclusive.
@@ -68,6 +70,12 @@ public:
     bool RecordTyped(const std::uint8_t* data, std::uint32_t address, const EditPlace& before);
     // The caret and selection after the last recorded change (redo restores them).
     void SetPlaceAfter(const EditPlace& after);
+    // The last recorded change was made on only the first `count` bytes of its range (a
+    // paste whose block ran short): the step keeps only those. A count of 0 withdraws it.
+    void ShrinkLast(std::uint32_t count);
+    // The last recorded change could not be completed: its kept bytes go back into `data`
+    // and the step is withdrawn, as if it had never been recorded.
+    void TakeBackLast(std::uint8_t* data, std::uint32_t length);
     // Closes the typing run: the next digit begins a step of its own.
     void EndTyping() { typingOpen = false; }
     // A change that was made without a step: nothing before it can be undone any more, and
@@ -100,7 +108,7 @@ private:
     struct Step {
         EditKind kind = EditKind::None;
         std::uint32_t first = 0;
-        std::vector<std::uint8_t> bytes;  // before the change while done, after it while undone
+        ByteStore bytes;  // before the change while done, after it while undone
         EditPlace before;
         EditPlace after;
     };

@@ -7,13 +7,20 @@
 // AfxOleTerm, or with the desktop). A source that is never put on the clipboard frees its
 // blocks when destroyed.
 //
+// A source can also offer a format it makes only when a program reads it (DelayRenderFrom):
+// from one of its cached blocks, a part at a time, straight into the reader's buffer.
+//
 // COleDataObject reads what the clipboard offers: AttachClipboard, then IsDataAvailable and
-// GetGlobalData (a copy the caller frees with GlobalFree).
+// GetGlobalData (a copy the caller frees with GlobalFree), or GetFileData (the bytes read as
+// they arrive, straight into the caller's memory).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/afx/cmdtarget.h"
+#include "platform/afx/file.h"
+#include "platform/win/core/clipboard_io.h"
 #include "platform/win/types.h"
 
 // Readies the clipboard classes; TRUE.
@@ -31,6 +38,14 @@ public:
     // Keeps `hGlobal` (a GlobalAlloc block, now owned by the source) for `cfFormat`; a block
     // cached again for the same format replaces the earlier one, which is freed.
     void CacheGlobalData(UINT cfFormat, HGLOBAL hGlobal);
+    // Offers `cfFormat`, `size` bytes in all (a text's terminating zero included), made from
+    // the block cached for `fromFormat` only when a program reads them: `render` then writes
+    // each part asked for straight into the reader's buffer, from the bytes of that block,
+    // which stay as they were at the copy. `render` may be called after this source is gone,
+    // so it uses nothing but its arguments and what it holds. A format whose block is missing
+    // when the source goes on the clipboard is not offered.
+    using PartRenderer = win::internal::PartRenderer;
+    void DelayRenderFrom(UINT cfFormat, UINT fromFormat, ULONGLONG size, PartRenderer render);
     // Frees every cached block.
     void Empty();
     // Replaces the clipboard's contents with the cached blocks, in the order cached, and
@@ -43,10 +58,13 @@ public:
 
 private:
     struct Item {
-        UINT format;
-        HGLOBAL block;
+        UINT format = 0;
+        HGLOBAL block = nullptr;  // null for a delayed format
+        UINT from = 0;
+        ULONGLONG size = 0;
+        PartRenderer render;
     };
-    std::vector<Item> items;
+    std::vector<Item> items;  // in the order offered
 };
 
 class COleDataObject {
@@ -65,6 +83,11 @@ public:
     // A new GlobalAlloc block holding a copy of the clipboard's block for the format, owned
     // by the caller; null when not attached, not offered or not readable.
     HGLOBAL GetGlobalData(UINT cfFormat) const;
+    // The same bytes as a file read from its start, each Read putting the next of them
+    // straight into the caller's memory as they arrive from the program that offers them;
+    // Read raises CFileException when that transfer breaks off. Null when not attached or
+    // not offered.
+    std::unique_ptr<CFile> GetFileData(UINT cfFormat) const;
     // The formats offered, in the clipboard's order.
     std::vector<UINT> GetFormats() const;
 

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/pixel_view.h"
+#include "platform/host/memory/clipboard_data.h"
 #include "platform/host/memory/shared_bytes.h"
 
 namespace host {
@@ -105,13 +107,25 @@ struct Event {
     std::vector<std::string> files;  // FilesDropped: local paths, in the order given
 };
 
-// One clipboard format offered: its name and its bytes. The text format is named
-// TEXT_FORMAT_NAME and holds Latin-1 text without a terminating zero.
+// One clipboard format offered: its name and its bytes, or what makes them when they are read
+// (clipboard_data.h). The text format is named TEXT_FORMAT_NAME and holds Latin-1 text
+// without a terminating zero.
 struct ClipboardItem {
     std::string format;
     SharedBytes bytes;
+    // When set, the bytes are made by it as they are read, and `bytes` is empty.
+    std::shared_ptr<const ClipboardRenderer> rendered;
+
+    std::uint64_t Size() const { return rendered ? rendered->Size() : bytes.size(); }
+    // The bytes [offset, offset + size) (within Size()) into `out`.
+    void Read(std::uint64_t offset, std::uint8_t* out, std::size_t size) const;
+    // All of them, made now if they are rendered.
+    SharedBytes ReadAll() const;
 };
 inline constexpr const char* TEXT_FORMAT_NAME = "text/plain";
+
+// Reads an item from its start (a host's own offer, or data it holds whole).
+std::unique_ptr<ClipboardReader> ReaderOf(ClipboardItem item);
 
 // The mouse pointer's shape over a surface.
 enum class CursorShape { Arrow, IBeam, Wait };
@@ -153,8 +167,14 @@ public:
     // Clipboard shared with other programs.
     virtual void SetClipboard(std::vector<ClipboardItem> items) = 0;
     virtual std::vector<std::string> ClipboardFormats() = 0;
-    // The bytes are shared with the host's copy, not copied.
+    // The bytes are shared with the host's copy, not copied (rendered ones are made now).
     virtual std::optional<SharedBytes> ReadClipboard(const std::string& format) = 0;
+    // The item as it is offered: for this program's own offer the very item it set (its
+    // renderer, or its shared bytes), for another program's its bytes as ReadClipboard reads them.
+    virtual std::optional<ClipboardItem> ReadClipboardItem(const std::string& format);
+    // The format read from its start as it arrives, each piece straight into the reader's
+    // memory; null when it is not offered.
+    virtual std::unique_ptr<ClipboardReader> OpenClipboardReader(const std::string& format);
 
     // File chooser: the chosen path, or nothing when cancelled.
     virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;

@@ -7,9 +7,9 @@
 // Global memory. Blocks are zero-filled when GMEM_ZEROINIT is given; a movable block is
 // reached through GlobalLock.
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
-// The largest block GlobalAlloc makes (clipboard blocks carry 32-bit sizes); larger requests
-// fail as an exhausted heap does.
-inline constexpr SIZE_T MAX_GLOBAL_BLOCK_SIZE = 0x7FFFFFFF;
+// The largest block GlobalAlloc makes; larger requests fail as an exhausted heap does. A block
+// that the memory cannot hold fails as well, when it is asked for.
+inline constexpr SIZE_T MAX_GLOBAL_BLOCK_SIZE = SIZE_T{1} << 40;
 HGLOBAL GlobalFree(HGLOBAL block);
 LPVOID GlobalLock(HGLOBAL block);
 BOOL GlobalUnlock(HGLOBAL block);

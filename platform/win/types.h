@@ -19,6 +19,7 @@ using LONG = std::int32_t;
 using SHORT = std::int16_t;
 using USHORT = std::uint16_t;
 using ULONG = std::uint32_t;
+using ULONGLONG = std::uint64_t;
 using CHAR = char;
 using UCHAR = unsigned char;
 using WCHAR = char16_t;

@@ -8,6 +8,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/input.h"
 #include "platform/win/menu.h"
+#include "platform/win/memory.h"
 #include "platform/win/message.h"
 #include "platform/win/metrics.h"
 #include "platform/win/resource.h"

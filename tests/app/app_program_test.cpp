@@ -274,6 +274,59 @@ TEST_F(ProgramTest, CopyInOneInstancePastesInAnother) {
     EXPECT_EQ(Bytes(dir / "target.bin"), (std::vector<std::uint8_t>{0, 0x10, 0x20, 0x30, 0, 0}));
 }
 
+// What a copy offers is the selection at the moment of the copy: bytes typed over it later
+// change neither the block nor the text another program reads, nor what a paste writes.
+TEST_F(ProgramTest, ACopyKeepsTheSelectionAsItWasWhateverIsEditedLater) {
+    Write(dir / "data.bin", Pattern(40));  // 01 0E 1B 28 35 ...
+    const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) +
+                              "\nkey shift+RIGHT shift+RIGHT shift+RIGHT shift+RIGHT shift+RIGHT\nkey ctrl+c\n" +
+                              CLICK_FIRST_DIGIT +
+                              "\ntype FFFF\nsaveclipboard BinaryData clip.bin\nsaveclipboard text clip.txt\n"
+                              "click 140 34\nkey ctrl+v ctrl+s\nwait 50\n",
+                          {"data.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(Bytes(dir / "clip.bin"), (std::vector<std::uint8_t>{3, 0, 0, 0, 0x01, 0x0E, 0x1B}));
+    const auto text = Bytes(dir / "clip.txt");
+    EXPECT_EQ(std::string(text.begin(), text.end()), "01 0E 1B\n");
+    auto expected = Pattern(40);
+    expected[0] = expected[1] = 0xFF;                  // typed after the copy
+    std::copy_n(Pattern(3).begin(), 3, expected.begin() + 4);  // pasted at byte 4: as copied
+    EXPECT_EQ(Bytes(dir / "data.bin"), expected);
+}
+
+// A copy of all of a 1 GiB file is made, whole, and stays what was selected after an edit.
+TEST_F(ProgramTest, ACopyOfOneGiBIsMadeWhole) {
+    constexpr std::size_t SIZE = std::size_t{1} << 30;
+    const auto pattern = [](std::size_t i) { return static_cast<std::uint8_t>(i * 13 + i / 4093); };
+    {
+        std::vector<std::uint8_t> chunk(std::size_t{1} << 20);
+        std::ofstream out(dir / "big.bin", std::ios::binary);
+        for (std::size_t at = 0; at < SIZE; at += chunk.size()) {
+            for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = pattern(at + i);
+            out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+        }
+        ASSERT_TRUE(out);
+    }
+    const Outcome o = Run(std::string(CLICK_FIRST_DIGIT) +
+                              "\nkey ctrl+a ctrl+c\ntype 77\nsaveclipboard BinaryData clip.bin\n",
+                          {"big.bin"});
+    ASSERT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(o.errors.find("too large"), std::string::npos) << o.errors;
+    ASSERT_EQ(fs::file_size(dir / "clip.bin"), SIZE + 4);
+    std::ifstream in(dir / "clip.bin", std::ios::binary);
+    std::uint8_t count[4];
+    in.read(reinterpret_cast<char*>(count), 4);
+    EXPECT_EQ(count[0] | count[1] << 8 | count[2] << 16 | std::uint32_t{count[3]} << 24, SIZE);
+    std::vector<std::uint8_t> chunk(std::size_t{1} << 20);
+    std::size_t wrong = 0;
+    for (std::size_t at = 0; at < SIZE && in; at += chunk.size()) {
+        in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+        for (std::size_t i = 0; i < chunk.size(); ++i) wrong += chunk[i] != pattern(at + i);
+    }
+    EXPECT_TRUE(in);
+    EXPECT_EQ(wrong, 0u);
+}
+
 TEST_F(ProgramTest, ContextMenuCopyAndPasteWithinTheProgram) {
     Write(dir / "data.bin", {0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6});
     // Bytes 0 and 1 selected; Copy from the right-click menu on them, then Paste at byte 3.

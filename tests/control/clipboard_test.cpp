@@ -15,6 +15,7 @@
 #include "tests/control/binary_block.h"
 #include "tests/control/control_probe.h"
 #include "tests/control/dump_examples.h"
+#include "tests/support/data_limit.h"
 
 namespace controltest {
 namespace {
@@ -37,6 +38,12 @@ protected:
             if (item.format == name) return &item;
         }
         return nullptr;
+    }
+
+    // An item's bytes as another program reads them, as text.
+    static std::string Text(const host::ClipboardItem& item) {
+        const host::SharedBytes bytes = item.ReadAll();
+        return std::string(bytes.begin(), bytes.end());
     }
 
     // The clipboard's contents for a format as the window system gives them.
@@ -80,7 +87,7 @@ TEST_F(ClipboardTest, CopyOfOneByteOffersBinaryDataThenText) {
     EXPECT_EQ(items[0].format, "BinaryData");
     EXPECT_EQ(items[0].bytes, (Bytes{0x01, 0x00, 0x00, 0x00, 0xAB}));
     EXPECT_EQ(items[1].format, host::TEXT_FORMAT_NAME);
-    EXPECT_EQ(std::string(items[1].bytes.begin(), items[1].bytes.end()), "AB\n");
+    EXPECT_EQ(Text(items[1]), "AB\n");
     // Through the window system: the text is terminated, the raw block is exactly n + 4.
     const Bytes text = WinClipboard(CF_TEXT);
     EXPECT_EQ(text, (Bytes{'A', 'B', '\n', 0}));
@@ -101,7 +108,7 @@ TEST_P(CopyDumpTest, TextFollowsTheDisplayRows) {
     control->CmdCopy();
     const host::ClipboardItem* text = Item(host::TEXT_FORMAT_NAME);
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(std::string(text->bytes.begin(), text->bytes.end()), c.text);
+    EXPECT_EQ(Text(*text), c.text);
     const host::ClipboardItem* raw = Item("BinaryData");
     ASSERT_NE(raw, nullptr);
     EXPECT_EQ(raw->bytes.size(), c.end - c.begin + 1 + 4);
@@ -116,7 +123,7 @@ TEST_F(ClipboardTest, SingleLineDumpIsOneLine) {
     control->CmdCopy();
     const host::ClipboardItem* text = Item(host::TEXT_FORMAT_NAME);
     ASSERT_NE(text, nullptr);
-    const std::string dump(text->bytes.begin(), text->bytes.end());
+    const std::string dump = Text(*text);
     EXPECT_EQ(dump.find('\n'), dump.size() - 1);
     EXPECT_EQ(dump.substr(0, 6), "03 04 ");
 }
@@ -128,11 +135,11 @@ TEST_F(ClipboardTest, CopyWithoutSelectionLeavesTheClipboard) {
     EXPECT_EQ(host.ClipboardItems()[0].format, host::TEXT_FORMAT_NAME);
 }
 
-// A selection whose text dump no clipboard block can hold (about 716 MB and more): the user
-// is told, and the clipboard keeps what another program put there. The bytes are untouched
-// pages of a mapping, so the test costs no memory.
-TEST_F(ClipboardTest, ACopyTooLargeForTheClipboardIsToldAndLeavesTheClipboard) {
-    const std::size_t size = std::size_t{800} << 20;
+// A copy for which the memory has no room (here: the process may map little more than it
+// has): the user is told, and the clipboard keeps what another program put there. The
+// selection is every byte of a mapping that is never touched, so the test costs no memory.
+TEST_F(ClipboardTest, ACopyThatFindsNoRoomIsToldAndLeavesTheClipboard) {
+    const std::size_t size = 0xFFFFFFFFu;
     void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     ASSERT_NE(mapped, MAP_FAILED);
     struct Unmap {
@@ -147,16 +154,24 @@ TEST_F(ClipboardTest, ACopyTooLargeForTheClipboardIsToldAndLeavesTheClipboard) {
         told.push_back(text);
         return IDOK;
     });
-    // Just below the limit the text would fit: nothing is said before the allocation.
-    const std::uint32_t fits = static_cast<std::uint32_t>((MAX_GLOBAL_BLOCK_SIZE - 1) / 3);
-    ASSERT_LE(corvane::HexDumpLength(0, fits - 1, 16) + 1, MAX_GLOBAL_BLOCK_SIZE);
-    control->SelectRange(0, fits, false, false);
-    control->CmdCopy();
+    control->CmdSelectAll();
+    {
+        const testsupport::DataLimit limit(std::size_t{64} << 20);
+        ASSERT_TRUE(limit.Ok());
+        control->CmdCopy();
+    }
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], "The selection of " + std::to_string(fits + 1) +
-                           " bytes is too large to copy to the clipboard. The clipboard was left as it was.");
+    EXPECT_EQ(told[0], "The selection of 4294967295 bytes is too large to copy to the clipboard. The clipboard "
+                       "was left as it was.");
     ASSERT_EQ(host.ClipboardItems().size(), 1u);
     EXPECT_EQ(host.ClipboardItems()[0].format, host::TEXT_FORMAT_NAME);
+    // With room again, a selection of the same bytes is copied.
+    control->SelectRange(0xFFFFFFF0u, 0xFFFFFFFEu, false, false);
+    control->CmdCopy();
+    EXPECT_EQ(told.size(), 1u);
+    const host::ClipboardItem* raw = Item("BinaryData");
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->bytes, Block(15, Bytes(15, 0)));
 }
 
 TEST_F(ClipboardTest, ReversedSelectionCopiesInAddressOrder) {
@@ -219,6 +234,38 @@ TEST_F(ClipboardTest, CopyThenPasteReproducesTheBytes) {
     control->CmdPaste();
     EXPECT_EQ(Contents(), before);
     EXPECT_EQ(notifications.size(), 2u);
+}
+
+// A paste whose transfer breaks off part way changes nothing: what was written already is
+// put back, the user is told, and there is nothing to undo; alike when no history is kept,
+// where the bytes are read whole before any is written.
+TEST_F(ClipboardTest, APasteWhoseTransferBreaksOffChangesNothing) {
+    std::vector<std::string> told;
+    afx::ScopedMessageBoxHook answer([&](const std::string& text, UINT) {
+        told.push_back(text);
+        return IDOK;
+    });
+    for (const std::size_t limit : {std::size_t{256} << 20, std::size_t{0}}) {
+        SCOPED_TRACE(limit);
+        told.clear();
+        control->SetUndoLimit(limit);
+        OfferBinary(Block(0x80, Bytes(0x80, 0xEE)));
+        host.BreakClipboardReadsAfter(4 + 0x40);
+        const Bytes before = Contents();
+        control->PlaceCaret(0x10, false);
+        control->CmdPaste();
+        EXPECT_EQ(Contents(), before);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("could not be read to the end"), std::string::npos) << told[0];
+        EXPECT_FALSE(control->CanUndo());
+        // The whole block, once it arrives, is pasted.
+        host.BreakClipboardReadsAfter(std::nullopt);
+        control->CmdPaste();
+        EXPECT_EQ(told.size(), 1u);
+        EXPECT_EQ(Bytes(control->data + 0x10, control->data + 0x90), Bytes(0x80, 0xEE));
+        EXPECT_EQ(control->CanUndo(), limit > 0);
+        BindOwnAddresses(0x100);  // a fresh start
+    }
 }
 
 TEST_F(ClipboardTest, PasteIgnoresTextAndReadOnly) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace corvane {
@@ -27,6 +29,54 @@ TEST_P(HexDumpTest, MatchesTheLineLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, HexDumpTest, ::testing::ValuesIn(controltest::DUMP_EXAMPLES));
+
+// Any part of the dump, made on its own, is the same part of the whole text: every start and
+// length within the examples, and pieces of every size through a long dump with an indent.
+TEST_P(HexDumpTest, EveryPartIsThatPartOfTheWholeText) {
+    const auto bytes = OwnAddresses(256);
+    const controltest::DumpExample& c = GetParam();
+    const std::string whole = c.text;
+    const HexDumpLayout layout = DumpLayout(c.begin, c.end, c.bytesPerRow);
+    ASSERT_EQ(layout.Length(), whole.size());
+    for (std::size_t from = 0; from <= whole.size(); ++from) {
+        for (std::size_t size = 0; from + size <= whole.size(); ++size) {
+            std::string part(size + 1, '#');  // one guard character behind the part
+            RenderHexDump(layout, bytes.data() + c.begin, from, part.data(), size);
+            ASSERT_EQ(part, whole.substr(from, size) + "#") << "from " << from << ", " << size << " characters";
+        }
+    }
+}
+
+TEST(HexDumpTest, PiecesOfAnySizeMakeTheWholeText) {
+    std::vector<std::uint8_t> bytes(5000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + i / 256);
+    for (const std::uint32_t perRow : {1u, 7u, 16u, 4999u}) {
+        const std::uint32_t begin = 3;
+        const std::uint32_t end = 4998;
+        // The reference: each byte's pair, then a line feed at the end of a display row or of
+        // the selection, a blank otherwise, after the indent of the first line.
+        const std::uint32_t indent = end - begin > perRow ? begin % perRow : 0;
+        std::string expected(3 * indent, ' ');
+        for (std::uint32_t a = begin; a <= end; ++a) {
+            const char digits[] = "0123456789ABCDEF";
+            expected += digits[bytes[a] >> 4];
+            expected += digits[bytes[a] & 15];
+            expected += (a - begin + indent + 1) % perRow == 0 || a == end ? '\n' : ' ';
+        }
+        const HexDumpLayout layout = DumpLayout(begin, end, perRow);
+        ASSERT_EQ(layout.Length(), expected.size()) << perRow;
+        for (const std::size_t piece : {1u, 2u, 3u, 4u, 5u, 47u, 48u, 49u, 4096u}) {
+            std::string made;
+            for (std::uint64_t at = 0; at < layout.Length(); at += piece) {
+                const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece, layout.Length() - at));
+                const std::size_t was = made.size();
+                made.resize(was + n);
+                RenderHexDump(layout, bytes.data() + begin, at, made.data() + was, n);
+            }
+            EXPECT_EQ(made, expected) << perRow << " bytes per row, pieces of " << piece;
+        }
+    }
+}
 
 TEST(HexDumpTest, LaterLinesKeepTheirBlanksUnderTheIndent) {
     const auto bytes = OwnAddresses(256);

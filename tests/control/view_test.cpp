@@ -132,7 +132,8 @@ TEST_F(ViewTest, SettingsMadeBeforeTheWindowAreInForce) {
     view->hexControl.CmdCopy();  // the dump follows the display rows: 4 bytes per row
     const auto& items = host.ClipboardItems();
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(std::string(items[1].bytes.begin(), items[1].bytes.end()), "00 01 02 03\n04 05\n");
+    const host::SharedBytes text = items[1].ReadAll();
+    EXPECT_EQ(std::string(text.begin(), text.end()), "00 01 02 03\n04 05\n");
     ::DestroyWindow(view->GetSafeHwnd());
 }
 

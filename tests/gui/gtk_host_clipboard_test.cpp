@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/host/gtk/gtk_host.h"
 #include "tests/gui/gui_support.h"
 
 namespace gui {
@@ -100,6 +101,94 @@ TEST_F(ClipboardTest, LargeBlocksTravelBothWays) {
     EXPECT_EQ(back->size(), other.size());
     EXPECT_TRUE(*back == other);
     EXPECT_EQ(owner.Finish(*host), 0);
+}
+
+// A text made as it is read, as a copy's is: a letter for each place, and many pieces long
+// with a short last one.
+class Letters final : public host::ClipboardRenderer {
+public:
+    static constexpr std::uint64_t SIZE = (std::uint64_t{9} << 20) + 17;
+    static std::uint8_t At(std::uint64_t at) { return static_cast<std::uint8_t>('A' + (at * 7 + at / 4099) % 26); }
+    std::uint64_t Size() const override { return SIZE; }
+    void Render(std::uint64_t offset, std::uint8_t* out, std::size_t size) const override {
+        for (std::size_t i = 0; i < size; ++i) out[i] = At(offset + i);
+    }
+};
+
+// A format made as it is read (a copy's text) goes to another program in pieces, each made
+// from its place in the text: the whole arrives, in order.
+TEST_F(ClipboardTest, ARenderedFormatReachesAnotherProgramWhole) {
+    auto renderer = std::make_shared<const Letters>();
+    host->SetClipboard({{"BinaryData", BINARY}, {host::TEXT_FORMAT_NAME, {}, renderer}});
+    const auto read = OtherReads("text");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), Letters::SIZE);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < read->size(); ++i) wrong += static_cast<std::uint8_t>((*read)[i]) != Letters::At(i);
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(OtherReads("BinaryData"), AsString(BINARY));
+}
+
+// Another program's large block read as it arrives, in parts of any size: the whole block, and
+// a transfer whose sender goes away part way is reported as broken off, not as the end.
+TEST_F(ClipboardTest, AnotherProgramsBlockIsReadAsItArrivesAndABreakIsReported) {
+    const Bytes big = Block(20u << 20);
+    {
+        Child owner(Client({"offer", "BinaryData", WriteScratch("big", big)}));
+        ASSERT_TRUE(owner.WaitForLine(*host, "ready"));
+        std::unique_ptr<host::ClipboardReader> reader = host->OpenClipboardReader("BinaryData");
+        ASSERT_NE(reader, nullptr);
+        Bytes got;
+        for (std::size_t part : {std::size_t{1}, std::size_t{1000003}, std::size_t{4096}, std::size_t{7} << 20}) {
+            const std::size_t was = got.size();
+            got.resize(was + part);
+            got.resize(was + reader->Read(got.data() + was, part));
+        }
+        Bytes rest(big.size());
+        got.insert(got.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(reader->Read(rest.data(), rest.size())));
+        EXPECT_FALSE(reader->Failed());
+        EXPECT_EQ(got.size(), big.size());
+        EXPECT_TRUE(got == big);
+        EXPECT_EQ(owner.Finish(*host), 0);
+    }
+    Child owner(Client({"offer", "BinaryData", WriteScratch("big", big)}));
+    ASSERT_TRUE(owner.WaitForLine(*host, "ready"));
+    std::unique_ptr<host::ClipboardReader> reader = host->OpenClipboardReader("BinaryData");
+    ASSERT_NE(reader, nullptr);
+    Bytes part(std::size_t{2} << 20);
+    ASSERT_EQ(reader->Read(part.data(), part.size()), part.size());
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), big.begin()));
+    EXPECT_EQ(owner.Finish(*host), 0);  // the sender ends with most of the block unsent
+    Bytes rest(big.size());
+    EXPECT_LT(reader->Read(rest.data(), rest.size()), big.size() - part.size());
+    EXPECT_TRUE(reader->Failed());
+}
+
+// A program that ends hands what it copied to the desktop's clipboard manager, which reads it
+// from the program as it goes (here a block large enough to come in pieces).
+TEST_F(ClipboardTest, WhatWeCopyIsKeptByAClipboardManagerWhenWeEnd) {
+    Child manager(Client({"manager", "BinaryData"}));
+    ASSERT_TRUE(manager.WaitForLine(*host, "ready"));
+    const Bytes big = Block(3u << 20);
+    {
+        int argc = 1;
+        char name[] = "second";
+        char* args[] = {name, nullptr};
+        char** argv = args;
+        std::unique_ptr<host::IHost> other = host::CreateGtkHost(argc, argv);
+        ASSERT_NE(other, nullptr);
+        other->SetClipboard({{"BinaryData", big}});
+    }  // the second program ends here
+    ASSERT_EQ(manager.Finish(*host), 0);
+    std::string hex;
+    hex.reserve(2 * big.size() + 1);
+    for (const std::uint8_t b : big) {
+        constexpr char DIGITS[] = "0123456789ABCDEF";
+        hex += DIGITS[b >> 4];
+        hex += DIGITS[b & 15];
+    }
+    EXPECT_TRUE(manager.Output() == "ready\n" + hex + "\n")
+        << manager.Output().size() << " characters, not " << hex.size() + 7;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 //   read <format>            prints the clipboard's <format> ("text": UTF8_STRING, raw)
 //   offer <format> <file>    puts the file's bytes on the clipboard (as UTF-8 text for
 //                            "text"), prints "ready" and serves until its input closes
+//   manager <format>         runs as the desktop's clipboard manager: when a program asks it
+//                            to keep its clipboard (SAVE_TARGETS), reads <format> from it,
+//                            prints the bytes in hexadecimal and ends
 //   scale-probe <x> <y>      shows an 8x4 checkerboard through the GTK host at a screen
 //                            point (GDK_SCALE as the caller set it), prints "ready" and
 //                            runs until its input closes
@@ -16,6 +19,9 @@
 #include <vector>
 
 #include "platform/host/gtk/gtk_host.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace gui {
 
@@ -87,6 +93,87 @@ int Offer(const std::string& format, const std::string& file) {
     return 0;
 }
 
+// The next event for `window` of `type`, waiting at most five seconds.
+bool NextEventOf(Display* d, Window window, int type, XEvent& e) {
+    for (int waited = 0; waited < 5000; waited += 5) {
+        if (XCheckTypedWindowEvent(d, window, type, &e)) return true;
+        g_usleep(5000);
+    }
+    return false;
+}
+
+// A format of the clipboard read whole, in pieces when the owner sends them so.
+bool ReadSelection(Display* d, Window window, Atom selection, Atom target, std::vector<unsigned char>& out) {
+    const Atom property = XInternAtom(d, "MANAGER_READ", False);
+    const Atom incr = XInternAtom(d, "INCR", False);
+    XConvertSelection(d, selection, target, property, window, CurrentTime);
+    XEvent e;
+    if (!NextEventOf(d, window, SelectionNotify, e) || e.xselection.property == None) return false;
+    // Notices of the property set before the answer are not pieces of it.
+    while (XCheckTypedWindowEvent(d, window, PropertyNotify, &e)) {
+    }
+    bool pieces = false;
+    for (;;) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d, window, property, 0, 0x1FFFFFFF, True, AnyPropertyType, &type, &format, &items, &after,
+                           &data);
+        const bool announce = type == incr;
+        if (!announce && data != nullptr) out.insert(out.end(), data, data + items);
+        if (data != nullptr) XFree(data);
+        if (announce) {
+            pieces = true;
+        } else if (!pieces || items == 0) {
+            return true;
+        }
+        do {
+            if (!NextEventOf(d, window, PropertyNotify, e)) return false;
+        } while (e.xproperty.atom != property || e.xproperty.state != PropertyNewValue);
+    }
+}
+
+int Manager(const std::string& format) {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return 3;
+    const Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(d, window, PropertyChangeMask);
+    const Atom manager = XInternAtom(d, "CLIPBOARD_MANAGER", False);
+    XSetSelectionOwner(d, manager, window, CurrentTime);
+    if (XGetSelectionOwner(d, manager) != window) return 2;
+    std::puts("ready");
+    std::fflush(stdout);
+    XEvent e;
+    while (!InputClosed()) {
+        if (!XCheckTypedWindowEvent(d, window, SelectionRequest, &e)) {
+            g_usleep(2000);
+            continue;
+        }
+        const XSelectionRequestEvent r = e.xselectionrequest;
+        std::vector<unsigned char> kept;
+        const bool ok = r.target == XInternAtom(d, "SAVE_TARGETS", False) &&
+                        ReadSelection(d, window, XInternAtom(d, "CLIPBOARD", False),
+                                      XInternAtom(d, format.c_str(), False), kept);
+        XSelectionEvent reply{};
+        reply.type = SelectionNotify;
+        reply.requestor = r.requestor;
+        reply.selection = r.selection;
+        reply.target = r.target;
+        reply.property = ok ? r.property : None;
+        reply.time = r.time;
+        XSendEvent(d, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+        XFlush(d);
+        if (!ok) continue;
+        for (const unsigned char b : kept) std::printf("%02X", b);
+        std::puts("");
+        break;
+    }
+    XCloseDisplay(d);
+    return 0;
+}
+
 int ScaleProbe(int x, int y) {
     int argc = 1;
     char name[] = "probe";
@@ -123,6 +210,9 @@ int RunClient(int argc, char** argv) {
         return 1;
     }
     const std::string mode = argv[0];
+    if (mode == "manager" && argc == 2) {
+        return Manager(argv[1]);
+    }
     if (mode == "scale-probe" && argc == 3) {
         return ScaleProbe(std::stoi(argv[1]), std::stoi(argv[2]));
     }

@@ -105,15 +105,12 @@ GtkHost::GtkHost(GdkDisplay* display)
     : display_(display), scrollLock_(gdk_keymap_get_scroll_lock_state(gdk_keymap_get_for_display(display)) != FALSE) {
     closedHandler_ = g_signal_connect(display_, "closed", G_CALLBACK(OnDisplayClosed), this);
     ExpectErrorsOfDestroyedWindows(display_);
+    clipboard_ = MakeClipboard(display_);
 }
 
 GtkHost::~GtkHost() {
-    if (!offer_.empty()) {
-        // Hand what the program copied to a clipboard manager, if one runs, so it outlives us.
-        GtkClipboard* clipboard = gtk_clipboard_get_for_display(display_, GDK_SELECTION_CLIPBOARD);
-        gtk_clipboard_store(clipboard);
-        gtk_clipboard_clear(clipboard);
-    }
+    StoreClipboard(*clipboard_);  // what the program copied outlives it, where a manager keeps it
+    clipboard_.reset();
     for (auto& [id, s] : surfaces_) {
         if (s->window != nullptr) {
             gtk_widget_destroy(s->window);

@@ -1,5 +1,5 @@
 // The GTK host's inner parts, shared by its source files: one GTK window with a drawing area
-// per surface, a queue of translated input events, and the clipboard offer being served.
+// per surface, a queue of translated input events, and the clipboard shared with other programs.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -29,6 +29,15 @@ struct ObjectDeleter {
 using CursorPtr = std::unique_ptr<GdkCursor, ObjectDeleter>;
 
 class GtkHost;
+class X11Clipboard;  // gtk_x11_clipboard.h
+
+// Frees the clipboard where its type is known (gtk_clipboard.cpp).
+struct X11ClipboardDeleter {
+    void operator()(X11Clipboard* clipboard) const;
+};
+std::unique_ptr<X11Clipboard, X11ClipboardDeleter> MakeClipboard(GdkDisplay* display);
+// Hands what the program offers to a clipboard manager, if one runs, before the program goes.
+void StoreClipboard(X11Clipboard& clipboard);
 
 struct GtkSurface {
     GtkHost* host = nullptr;
@@ -77,6 +86,8 @@ public:
     void SetClipboard(std::vector<ClipboardItem> items) override;
     std::vector<std::string> ClipboardFormats() override;
     std::optional<SharedBytes> ReadClipboard(const std::string& format) override;
+    std::optional<ClipboardItem> ReadClipboardItem(const std::string& format) override;
+    std::unique_ptr<ClipboardReader> OpenClipboardReader(const std::string& format) override;
 
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
 
@@ -89,9 +100,6 @@ public:
     std::set<std::uint16_t>& KeysDown() { return keysDown_; }
     // X keeps no Scroll Lock state that every server reports, so the host counts the presses.
     void ToggleScrollLock() { scrollLock_ = !scrollLock_; }
-    // The clipboard offer GTK serves to other programs; cleared when another owner takes over.
-    std::vector<ClipboardItem>& Offer() { return offer_; }
-    void ServeSelection(GtkSelectionData* data, guint info);
     // The display went away: deliver Quit.
     void DisplayClosed();
     // Shows the surface's pointer shape on its drawing area (once that has a window).
@@ -110,7 +118,7 @@ private:
     std::deque<Event> events_;
     std::set<std::uint16_t> keysDown_;  // hardware key codes held, to mark auto-repeat
     bool scrollLock_ = false;
-    std::vector<ClipboardItem> offer_;
+    std::unique_ptr<X11Clipboard, X11ClipboardDeleter> clipboard_;
     std::map<CursorShape, CursorPtr> cursors_;
 };
 

@@ -190,9 +190,44 @@ std::vector<std::string> HeadlessHost::ClipboardFormats() {
 }
 
 std::optional<SharedBytes> HeadlessHost::ReadClipboard(const std::string& format) {
+    std::optional<ClipboardItem> item = ReadClipboardItem(format);
+    if (!item) return std::nullopt;
+    return item->ReadAll();
+}
+
+namespace {
+
+// A reader whose transfer breaks off after a number of bytes.
+class BreakingReader final : public ClipboardReader {
+public:
+    BreakingReader(std::unique_ptr<ClipboardReader> reader, std::uint64_t left) : reader_(std::move(reader)), left_(left) {}
+    std::size_t Read(std::uint8_t* out, std::size_t size) override {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(size, left_));
+        const std::size_t got = reader_->Read(out, n);
+        left_ -= got;
+        broken_ = broken_ || (got == n && n < size);
+        return got;
+    }
+    bool Failed() const override { return broken_; }
+
+private:
+    std::unique_ptr<ClipboardReader> reader_;
+    std::uint64_t left_;
+    bool broken_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ClipboardReader> HeadlessHost::OpenClipboardReader(const std::string& format) {
+    std::unique_ptr<ClipboardReader> reader = IHost::OpenClipboardReader(format);
+    if (reader && breakReadsAfter_) return std::make_unique<BreakingReader>(std::move(reader), *breakReadsAfter_);
+    return reader;
+}
+
+std::optional<ClipboardItem> HeadlessHost::ReadClipboardItem(const std::string& format) {
     for (const ClipboardItem& item : clipboard_) {
         if (item.format == format) {
-            return item.bytes;
+            return item;
         }
     }
     return std::nullopt;

@@ -45,6 +45,8 @@ public:
     void SetClipboard(std::vector<ClipboardItem> items) override;
     std::vector<std::string> ClipboardFormats() override;
     std::optional<SharedBytes> ReadClipboard(const std::string& format) override;
+    std::optional<ClipboardItem> ReadClipboardItem(const std::string& format) override;
+    std::unique_ptr<ClipboardReader> OpenClipboardReader(const std::string& format) override;
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
 
     // The clock.
@@ -102,8 +104,12 @@ public:
     // The presented pixel (0x00RRGGBB); 0 outside the picture.
     std::uint32_t PixelAt(SurfaceId surface, int x, int y) const;
 
-    // The clipboard as another program sees it.
+    // The clipboard as another program sees it (an item's bytes may be made only as they are
+    // read: ClipboardItem::ReadAll).
     const std::vector<ClipboardItem>& ClipboardItems() const { return clipboard_; }
+    // From now on a format read as it arrives stops after `bytes` bytes, as when the program
+    // sending it goes away (the reader then reports the transfer broken off); none: whole.
+    void BreakClipboardReadsAfter(std::optional<std::uint64_t> bytes) { breakReadsAfter_ = bytes; }
 
     // File dialogs: answers are used in order; no answer left means cancel.
     void QueueFileAnswer(std::optional<std::string> path) { fileAnswers_.push_back(std::move(path)); }
@@ -135,6 +141,7 @@ private:
     int buttonsHeld_ = 0;
     KeyModifiers modifiers_;
     std::vector<ClipboardItem> clipboard_;
+    std::optional<std::uint64_t> breakReadsAfter_;
     std::deque<std::optional<std::string>> fileAnswers_;
     std::vector<FileDialogRequest> fileRequests_;
 };

@@ -1,7 +1,7 @@
 // Runs of bytes that the clipboard passes between the program, its global memory blocks and
-// the host without copying them. A large run lives in a memory file: holders share its pages,
-// and a holder that needs a writable copy maps the file copy-on-write, so only the pages it
-// writes are ever copied. Small runs live on the heap, where a copy costs next to nothing.
+// the host without copying them: holders share one store. A large run has a mapping of its
+// own (a LargeBlock, in huge pages where the system has them), so that making or copying it
+// costs little more than moving its bytes; small runs live on the heap.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +13,8 @@
 
 namespace host {
 
-// Runs of at least this many bytes are kept in memory files.
-inline constexpr std::size_t FILE_BACKED_BYTES = std::size_t{1} << 20;
+// Runs of at least this many bytes are kept in large blocks.
+inline constexpr std::size_t LARGE_RUN_BYTES = std::size_t{1} << 20;
 
 namespace detail {
 struct Store;
@@ -29,8 +29,7 @@ public:
     using iterator = const_iterator;
 
     SharedBytes() = default;
-    // Takes the bytes over; a large run is moved into a memory file (one copy, made here
-    // rather than at every paste of it).
+    // Takes the bytes over; a large run is copied into a large block.
     SharedBytes(std::vector<std::uint8_t> bytes);  // NOLINT(google-explicit-constructor): stands for the vector
     SharedBytes(std::initializer_list<std::uint8_t> bytes);
     static SharedBytes CopyOf(std::span<const std::uint8_t> bytes);
@@ -68,9 +67,7 @@ public:
     // `size` zero bytes. Throws std::bad_alloc when there is no memory for them.
     static ByteBuffer Zeroed(std::size_t size);
     static ByteBuffer CopyOf(std::span<const std::uint8_t> bytes);
-    // A writable copy of shared bytes. The bytes of a memory file are mapped copy-on-write:
-    // writing the copy never changes the shared bytes, and reading it copies nothing.
-    static ByteBuffer CopyOf(const SharedBytes& bytes);
+    static ByteBuffer CopyOf(const SharedBytes& bytes) { return CopyOf(std::span(bytes.data(), bytes.size())); }
 
     std::uint8_t* data() { return data_; }
     const std::uint8_t* data() const { return data_; }
@@ -78,9 +75,8 @@ public:
     bool empty() const { return size_ == 0; }
     std::span<const std::uint8_t> Bytes() const { return {data_, size_}; }
 
-    // The first `size` bytes, shared from now on with whoever takes them (the buffer's owner
-    // hands them over and no longer writes them). A buffer's own bytes are shared without a
-    // copy; those of a copy-on-write mapping are copied, as they may differ from the file's.
+    // The first `size` bytes, shared from now on with whoever takes them, without a copy (the
+    // buffer's owner hands them over and no longer writes them).
     SharedBytes Share(std::size_t size) const;
 
 private:

@@ -2,13 +2,13 @@
 // programs see what this one offers and this one sees theirs.
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <span>
 #include <string>
 #include <strings.h>
 
 #include "platform/win/clipboard.h"
+#include "platform/win/core/clipboard_io.h"
 #include "platform/win/core/globalmem.h"
 #include "platform/win/internal/state.h"
 
@@ -19,8 +19,7 @@ namespace {
 constexpr UINT FIRST_REGISTERED = 0xC000;
 constexpr UINT LAST_REGISTERED = 0xFFFF;
 const std::string PREDEFINED_PREFIX = "application/x-corvane-clipboard-format-";
-// Clipboard blocks carry 32-bit sizes, as every global block does.
-constexpr std::size_t MAX_CLIPBOARD_BLOCK = std::numeric_limits<std::int32_t>::max();
+using Entry = ClipboardState::Entry;
 
 std::string FormatName(UINT format) {
     if (format == CF_TEXT) {
@@ -57,32 +56,59 @@ std::span<const std::uint8_t> HostPart(UINT format, const GlobalBlock& block) {
     return bytes;
 }
 
-HGLOBAL HandleOf(const std::pair<UINT, HGLOBAL>& item) { return item.second; }
+HGLOBAL HandleOf(const Entry& entry) { return entry.handle; }
 HGLOBAL HandleOf(const ClipboardState::CachedRead& read) { return read.handle; }
 
-// A new block holding the host's bytes for a format, text with its terminating zero. Other
-// formats get a copy-on-write view of the host's bytes: nothing is copied until written.
-HGLOBAL BlockOfHostBytes(UINT format, const host::SharedBytes& bytes) {
+// A new block holding an item's bytes, text with its terminating zero, read straight into it.
+HGLOBAL BlockOfItem(UINT format, const host::ClipboardItem& item) {
     const std::size_t terminator = format == CF_TEXT ? 1 : 0;
-    if (bytes.size() > MAX_CLIPBOARD_BLOCK - terminator) {
+    const std::uint64_t size = item.Size();
+    if (size > MAX_GLOBAL_BLOCK_SIZE - terminator) {
         return nullptr;
     }
     try {
-        if (terminator != 0) {
-            host::ByteBuffer text = host::ByteBuffer::Zeroed(bytes.size() + 1);
-            if (!bytes.empty()) std::memcpy(text.data(), bytes.data(), bytes.size());
-            return AllocGlobal(GMEM_MOVEABLE, std::move(text));
-        }
-        return AllocGlobal(GMEM_MOVEABLE, host::ByteBuffer::CopyOf(bytes));
+        host::ByteBuffer bytes = host::ByteBuffer::Zeroed(static_cast<std::size_t>(size) + terminator);
+        item.Read(0, bytes.data(), static_cast<std::size_t>(size));
+        return AllocGlobal(GMEM_MOVEABLE, std::move(bytes));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 
-template <typename Entry>
-void ReleaseBlocks(std::vector<Entry>& blocks) {
-    for (const Entry& entry : blocks) {
-        State().globals.erase(Key(HandleOf(entry)));
+// A format made from another format's block: what the host is given to read it with.
+class DerivedFormat final : public host::ClipboardRenderer {
+public:
+    DerivedFormat(host::SharedBytes source, std::uint64_t size, std::uint64_t shown, PartRenderer render)
+        : source_(std::move(source)), size_(size), shown_(shown), render_(std::move(render)) {}
+
+    // What the host offers: a text without its terminating zero.
+    std::uint64_t Size() const override { return shown_; }
+    void Render(std::uint64_t offset, std::uint8_t* out, std::size_t size) const override {
+        if (size > 0) render_(std::span<const BYTE>(source_.data(), source_.size()), offset, out, size);
+    }
+    // The block this program gets when it reads the format whole: all of its bytes.
+    HGLOBAL MakeBlock() const {
+        if (size_ > MAX_GLOBAL_BLOCK_SIZE) return nullptr;
+        try {
+            host::ByteBuffer bytes = host::ByteBuffer::Zeroed(static_cast<std::size_t>(size_));
+            Render(0, bytes.data(), bytes.size());
+            return AllocGlobal(GMEM_MOVEABLE, std::move(bytes));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+
+private:
+    host::SharedBytes source_;
+    std::uint64_t size_;
+    std::uint64_t shown_;
+    PartRenderer render_;
+};
+
+template <typename Item>
+void ReleaseBlocks(std::vector<Item>& blocks) {
+    for (const Item& item : blocks) {
+        if (HGLOBAL handle = HandleOf(item)) State().globals.erase(Key(handle));
     }
     blocks.clear();
 }
@@ -90,12 +116,14 @@ void ReleaseBlocks(std::vector<Entry>& blocks) {
 void OfferToHost() {
     DesktopState& s = State();
     std::vector<host::ClipboardItem> items;
-    for (const auto& [format, handle] : s.clipboard.items) {
-        const GlobalBlock* block = FindGlobal(handle);
-        const std::string name = FormatName(format);
-        if (block != nullptr && !name.empty()) {
+    for (const Entry& entry : s.clipboard.items) {
+        const std::string name = FormatName(entry.format);
+        if (name.empty()) continue;
+        if (entry.rendered) {
+            items.push_back(host::ClipboardItem{name, {}, entry.rendered});
+        } else if (const GlobalBlock* block = FindGlobal(entry.handle)) {
             // The host shares the block's bytes: the clipboard owns the block from now on.
-            items.push_back(host::ClipboardItem{name, block->bytes.Share(HostPart(format, *block).size())});
+            items.push_back(host::ClipboardItem{name, block->bytes.Share(HostPart(entry.format, *block).size()), nullptr});
         }
     }
     s.host->SetClipboard(std::move(items));
@@ -171,17 +199,43 @@ HANDLE SetClipboardData(UINT format, HANDLE handle) {
     }
     block->ownedByClipboard = true;
     block->locks = 0;
-    const auto same = std::find_if(c.items.begin(), c.items.end(), [format](const auto& item) { return item.first == format; });
+    const auto same = std::find_if(c.items.begin(), c.items.end(), [format](const Entry& e) { return e.format == format; });
     if (same != c.items.end()) {
-        if (same->second != handle) {
-            State().globals.erase(Key(same->second));
+        if (same->handle != nullptr && same->handle != handle) {
+            State().globals.erase(Key(same->handle));
         }
-        same->second = handle;
+        same->handle = handle;
+        same->rendered = nullptr;
     } else {
-        c.items.emplace_back(format, handle);
+        c.items.push_back(Entry{format, handle, nullptr});
     }
     OfferToHost();
     return handle;
+}
+
+BOOL win::internal::SetClipboardRenderer(UINT format, UINT sourceFormat, ULONGLONG size, PartRenderer render) {
+    ClipboardState& c = State().clipboard;
+    const auto source = std::find_if(c.items.begin(), c.items.end(),
+                                     [sourceFormat](const Entry& e) { return e.format == sourceFormat && e.handle != nullptr; });
+    if (!c.open || format == 0 || format == sourceFormat || FormatName(format).empty() || source == c.items.end() ||
+        size > MAX_GLOBAL_BLOCK_SIZE) {
+        return FALSE;
+    }
+    const GlobalBlock* block = FindGlobal(source->handle);
+    if (block == nullptr) return FALSE;
+    const std::uint64_t shown = format == CF_TEXT && size > 0 ? size - 1 : size;
+    auto rendered = std::make_shared<const DerivedFormat>(block->bytes.Share(block->bytes.size()), size, shown,
+                                                          std::move(render));
+    const auto same = std::find_if(c.items.begin(), c.items.end(), [format](const Entry& e) { return e.format == format; });
+    if (same != c.items.end()) {
+        if (same->handle != nullptr) State().globals.erase(Key(same->handle));
+        same->handle = nullptr;
+        same->rendered = std::move(rendered);
+    } else {
+        c.items.push_back(Entry{format, nullptr, std::move(rendered)});
+    }
+    OfferToHost();
+    return TRUE;
 }
 
 HANDLE GetClipboardData(UINT format) {
@@ -191,29 +245,38 @@ HANDLE GetClipboardData(UINT format) {
     if (!c.open || name.empty()) {
         return nullptr;
     }
-    std::optional<host::SharedBytes> bytes = s.host->ReadClipboard(name);
-    if (!bytes) {
+    std::optional<host::ClipboardItem> item = s.host->ReadClipboardItem(name);
+    if (!item) {
         return nullptr;
     }
-    // Our own block, while the host still holds what we gave it.
-    for (const auto& [f, handle] : c.items) {
-        const GlobalBlock* block = FindGlobal(handle);
-        if (f == format && block != nullptr) {
+    // Our own, while the host still offers what we gave it.
+    for (Entry& entry : c.items) {
+        if (entry.format != format) continue;
+        if (entry.rendered) {
+            if (item->rendered != entry.rendered) continue;
+            // Read whole in this program: made once, then kept as the format's block.
+            if (entry.handle == nullptr) {
+                entry.handle = static_cast<const DerivedFormat&>(*entry.rendered).MakeBlock();
+                if (GlobalBlock* made = FindGlobal(entry.handle)) made->ownedByClipboard = true;
+            }
+            return entry.handle;
+        }
+        if (const GlobalBlock* block = FindGlobal(entry.handle)) {
             const std::span<const std::uint8_t> part = HostPart(format, *block);
-            if (bytes->Holds(part) || std::ranges::equal(part, *bytes)) return handle;
+            if (!item->rendered && (item->bytes.Holds(part) || std::ranges::equal(part, item->bytes))) return entry.handle;
         }
     }
     for (const ClipboardState::CachedRead& read : c.readCache) {
-        if (read.format == format && read.source == *bytes && FindGlobal(read.handle) != nullptr) {
+        if (!item->rendered && read.format == format && read.source == item->bytes && FindGlobal(read.handle) != nullptr) {
             return read.handle;
         }
     }
-    HGLOBAL handle = BlockOfHostBytes(format, *bytes);
+    HGLOBAL handle = BlockOfItem(format, *item);
     if (handle == nullptr) {
         return nullptr;
     }
     FindGlobal(handle)->ownedByClipboard = true;
-    c.readCache.push_back({format, handle, std::move(*bytes)});
+    c.readCache.push_back({format, handle, item->rendered ? host::SharedBytes() : std::move(item->bytes)});
     return handle;
 }
 
@@ -230,8 +293,40 @@ HGLOBAL win::internal::CopyClipboardData(UINT format) {
         return b != nullptr ? AllocGlobal(GMEM_MOVEABLE, b->bytes.data(), b->bytes.size()) : nullptr;
     }
     // Any other block, our own, cached or new, holds exactly the host's bytes.
-    const std::optional<host::SharedBytes> bytes = s.host->ReadClipboard(name);
-    return bytes ? BlockOfHostBytes(format, *bytes) : nullptr;
+    const std::optional<host::ClipboardItem> item = s.host->ReadClipboardItem(name);
+    return item ? BlockOfItem(format, *item) : nullptr;
+}
+
+namespace {
+
+class StreamOfReader final : public win::internal::ClipboardStream {
+public:
+    explicit StreamOfReader(std::unique_ptr<host::ClipboardReader> reader) : reader_(std::move(reader)) {}
+    SIZE_T Read(BYTE* out, SIZE_T size) override { return reader_->Read(out, size); }
+    bool Failed() const override { return reader_->Failed(); }
+
+private:
+    std::unique_ptr<host::ClipboardReader> reader_;
+};
+
+}  // namespace
+
+std::unique_ptr<win::internal::ClipboardStream> win::internal::OpenClipboardStream(UINT format) {
+    DesktopState& s = State();
+    const std::string name = FormatName(format);
+    if (!s.clipboard.open || name.empty()) {
+        return nullptr;
+    }
+    std::unique_ptr<host::ClipboardReader> reader;
+    if (format == CF_TEXT) {
+        // The text as its block holds it, terminating zero included.
+        if (const GlobalBlock* b = FindGlobal(GetClipboardData(format))) {
+            reader = host::ReaderOf(host::ClipboardItem{name, b->bytes.Share(b->bytes.size()), nullptr});
+        }
+    } else {
+        reader = s.host->OpenClipboardReader(name);
+    }
+    return reader ? std::make_unique<StreamOfReader>(std::move(reader)) : nullptr;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {

@@ -112,7 +112,14 @@ struct GlobalBlock {
 struct ClipboardState {
     bool open = false;
     HWND openOwner = nullptr;
-    std::vector<std::pair<UINT, HGLOBAL>> items;  // set by this program, in order
+    // What this program set, in order: a block, or what makes the format's bytes when they
+    // are read (the block is then made only if this program reads the format whole).
+    struct Entry {
+        UINT format = 0;
+        HGLOBAL handle = nullptr;
+        std::shared_ptr<const host::ClipboardRenderer> rendered;
+    };
+    std::vector<Entry> items;
     // Blocks made from host data, with the host's bytes each was made from.
     struct CachedRead {
         UINT format = 0;

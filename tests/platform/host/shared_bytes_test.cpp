@@ -1,5 +1,5 @@
 // Shared clipboard bytes and the writable copies made of them: small runs on the heap, large
-// ones in memory files mapped copy-on-write, whose unwritten copies are lent again.
+// ones in large blocks of their own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,11 +24,11 @@ bool Equal(const ByteBuffer& buffer, const std::vector<std::uint8_t>& bytes) {
 
 class SharedBytesTest : public ::testing::TestWithParam<std::size_t> {};
 
-// Below and above the size from which runs live in memory files, and one that ends inside
+// Below and above the size from which runs live in large blocks, and one that ends inside
 // a page.
 INSTANTIATE_TEST_SUITE_P(Sizes, SharedBytesTest,
-                         ::testing::Values(std::size_t{1}, std::size_t{4096}, host::FILE_BACKED_BYTES,
-                                           3 * host::FILE_BACKED_BYTES + 123));
+                         ::testing::Values(std::size_t{1}, std::size_t{4096}, host::LARGE_RUN_BYTES,
+                                           3 * host::LARGE_RUN_BYTES + 123));
 
 TEST_P(SharedBytesTest, WritingACopyNeverChangesTheSharedBytesNorALaterCopy) {
     const std::vector<std::uint8_t> original = Pattern(GetParam());
@@ -36,14 +36,14 @@ TEST_P(SharedBytesTest, WritingACopyNeverChangesTheSharedBytesNorALaterCopy) {
     ASSERT_EQ(shared, original);
     const std::size_t size = original.size();
     // The first byte, the last one and one in the middle, each written in a copy; the copy
-    // made after it is freed must not be lent its pages (an unwritten copy's would be).
+    // made after it is freed must not see the change.
     for (const std::size_t at : {std::size_t{0}, size - 1, size / 2}) {
         {
             ByteBuffer copy = ByteBuffer::CopyOf(shared);
             ASSERT_TRUE(Equal(copy, original)) << at;
             copy.data()[at] ^= 0xFF;
             EXPECT_EQ(shared, original) << at;
-            const ByteBuffer other = ByteBuffer::CopyOf(shared);  // while the first is lent
+            const ByteBuffer other = ByteBuffer::CopyOf(shared);  // while the first lives
             EXPECT_TRUE(Equal(other, original)) << at;
             copy = ByteBuffer();  // the written copy goes back first
         }
