@@ -399,6 +399,8 @@ bool CDocument::StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, 
     // Serialize writes straight into the replacer, which makes the new bytes the file's only
     // once everything is written and on the disk; on any failure the target is as it was.
     failedSaveChangedFile = false;
+    saveStopped = false;  // a save that fails before it starts was not stopped either
+    oldBytesKeptBySave = 0;
     afx::CFileReplacer::Options options;
     if (expected) options.expected = *expected;
     if (const CWinApp* app = AfxGetApp(); app && app->m_pszAppName && *app->m_pszAppName) {
@@ -415,9 +417,15 @@ bool CDocument::StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, 
     std::vector<afx::ByteRange> changed;
     const bool onlyChanged = expected != nullptr && contentsBase.exists && *expected == contentsBase &&
                              GetChangedRanges(changed) && replacer.StartFromOldContent();
-    if (onlyChanged) changed.push_back({expected->size, UINT64_MAX});
+    if (onlyChanged) {
+        changed.push_back({expected->size, UINT64_MAX});
+        // In place, the old bytes of all the changed ranges are kept at once.
+        if (!replacer.AnnounceWrites(changed)) {
+            reason = replacer.Error();
+            return false;
+        }
+    }
     afx::CSlicedWork work("Saving");
-    saveStopped = false;
     bool saved = false;
     try {
         afx::ReplacementFile file(replacer, pathName, onlyChanged ? &changed : nullptr, work);
@@ -434,6 +442,7 @@ bool CDocument::StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, 
         reason = "There is not enough memory.";
     }
     saveStopped = work.Stopped();
+    oldBytesKeptBySave = replacer.OldBytesKept();
     if (saved) {
         savedIdentity = replacer.Committed();
         if (!replacer.Warning().empty()) {
@@ -445,9 +454,14 @@ bool CDocument::StoreToFile(LPCSTR pathName, const afx::FileIdentity* expected, 
     // The replacer's reason is the system's; the file exception would only repeat the name.
     if (!replacer.Error().empty()) reason = replacer.Error();
     failedSaveChangedFile = replacer.TargetTouched();
+    if (const afx::FileIdentity& back = replacer.Restored(); back.exists && expected != nullptr) {
+        // Written in place and undone: the file holds what it held, only its change time is
+        // new, which is no change on disk to ask about.
+        if (diskIdentity == *expected) diskIdentity = back;
+        if (contentsBase == *expected) contentsBase = back;
+    }
     if (!replacer.OldContentKeptAt().empty()) {
-        reason += "\nThe file may now be incomplete. Its old content is kept in \"" +
-                  replacer.OldContentKeptAt() + "\".";
+        reason += "\nThe file may now be incomplete. " + replacer.OldContentKeptMessage();
     }
     return false;
 }

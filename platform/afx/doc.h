@@ -15,15 +15,8 @@
 #include <vector>
 
 #include "platform/afx/appcore.h"
+#include "platform/afx/byte_range.h"
 #include "platform/afx/file_location.h"
-
-namespace afx {
-// Bytes [first, end) of a file.
-struct ByteRange {
-    std::uint64_t first = 0;
-    std::uint64_t end = 0;
-};
-}  // namespace afx
 
 class CDocTemplate;
 class CFile;
@@ -85,6 +78,9 @@ public:
     // same of the last save.
     bool LoadWasStopped() const { return loadStopped; }
     bool SaveWasStopped() const { return saveStopped; }
+    // How many of the file's old bytes the last save kept aside while it wrote into the file
+    // itself (0 when it replaced the file).
+    std::uint64_t OldBytesKeptBySave() const { return oldBytesKeptBySave; }
     // The parts of the contents that may differ from the file last loaded or saved, in order
     // and apart; false when that is not known. A save into that very file, unchanged on disk
     // since, then writes only these where the new file can start as a copy of the old one.
@@ -135,6 +131,7 @@ private:
     bool failedSaveChangedFile = false;  // the last failure left the file not as it was
     bool loadStopped = false;
     bool saveStopped = false;
+    std::uint64_t oldBytesKeptBySave = 0;
     // The file whose bytes the contents were last loaded from or saved as (not existing when
     // none): what GetChangedRanges counts changes from.
     afx::FileIdentity contentsBase;

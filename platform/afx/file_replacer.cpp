@@ -80,11 +80,11 @@ bool WriteAt(int fd, std::uint64_t offset, const std::uint8_t* bytes, std::size_
     return true;
 }
 
-// Copies `length` bytes at `offset` from one open file to the other, in the kernel where it
-// can (a file system may share the blocks).
-bool CopyBytes(int from, int to, std::uint64_t offset, std::uint64_t length) {
-    loff_t in = static_cast<loff_t>(offset);
-    loff_t out = static_cast<loff_t>(offset);
+// Copies `length` bytes at `fromOffset` of one open file to `toOffset` of the other, in the
+// kernel where it can (a file system may share the blocks).
+bool CopyBytes(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffset, std::uint64_t length) {
+    loff_t in = static_cast<loff_t>(fromOffset);
+    loff_t out = static_cast<loff_t>(toOffset);
     std::uint64_t left = length;
     while (left > 0) {
         const ssize_t n = ::copy_file_range(from, &in, to, &out, std::min<std::uint64_t>(left, 1u << 30), 0);
@@ -112,6 +112,40 @@ bool CopyBytes(int from, int to, std::uint64_t offset, std::uint64_t length) {
         left -= static_cast<std::uint64_t>(n);
     }
     return true;
+}
+
+bool WriteText(int fd, std::uint64_t offset, const std::string& text) {
+    return WriteAt(fd, offset, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+// A path on one line of the patch file's header.
+std::string OnOneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\\') line += "\\\\";
+        else if (c == '\n') line += "\\n";
+        else line += c;
+    }
+    return line;
+}
+
+// The top of a patch file of the old bytes of `file`, `length` bytes long.
+std::string PatchHeader(const std::string& file, std::uint64_t length) {
+    const std::string len = std::to_string(length);
+    return "CorvaneCtrl old bytes\n"
+           "file: " + OnOneLine(file) + "\n"
+           "length: " + len + "\n"
+           "While a save wrote into the file named above, the bytes it overwrote were kept here.\n"
+           "If this file is left, the save did not finish and the file may be incomplete. Each\n"
+           "record below gives an offset in the file and a count, and where in this file its\n"
+           "bytes are; the bytes follow on the next line. Writing each record's bytes at its\n"
+           "offset, then setting the file's length to " + len + " bytes, gives it back as it was.\n"
+           "For a record \"at O, N bytes, from byte P of this file:\" that is\n"
+           "  dd if=THIS-FILE of=THE-FILE bs=1M conv=notrunc iflag=skip_bytes,count_bytes \\\n"
+           "     oflag=seek_bytes skip=P seek=O count=N\n"
+           "and, after all the records,\n"
+           "  truncate -s " + len + " THE-FILE\n"
+           "end of header\n";
 }
 
 }  // namespace
@@ -328,7 +362,11 @@ bool CFileReplacer::BeginReplace(bool exists) {
 }
 
 bool CFileReplacer::StartFromOldContent() {
-    if (way == ReplaceWay::InPlace) return true;
+    if (way == ReplaceWay::InPlace) {
+        // The file holds the old bytes: from now on only those about to be overwritten are kept.
+        if (keeping == Keeping::Nothing) keeping = Keeping::Ranges;
+        return true;
+    }
     if (way != ReplaceWay::Replace || !targetExists || wroteNew) return false;
     return ::ioctl(output.Get(), FICLONE, target.Get()) == 0;
 }
@@ -343,12 +381,12 @@ bool CFileReplacer::BeginInPlace() {
     if (!output) return FailErrno("");
     if (::fstat(output.Get(), &info) != 0 || !SameFile(info, targetInfo))
         return Fail(CHANGED_ON_DISK, EAGAIN);
-    if (!KeepOldBytes(oldLength)) return false;
+    if (!CreateBackup()) return false;
     way = ReplaceWay::InPlace;
     return true;
 }
 
-bool CFileReplacer::KeepOldBytes(std::uint64_t length) {
+bool CFileReplacer::CreateBackup() {
     // Beside the file, where it is looked for first; else in the backup folder.
     auto createIn = [this](int folder, const std::string& folderText, int& failure) {
         backup.Reset(CreateNamed(folder, OLD_ROLE, 0600, backupName, failure));
@@ -379,13 +417,78 @@ bool CFileReplacer::KeepOldBytes(std::uint64_t length) {
                         why);
         }
     }
-    if (!CopyBytes(target.Get(), backup.Get(), 0, length) || ::fsync(backup.Get()) != 0)
-        return FailErrno("Its old content cannot be kept safe while it is overwritten");
-    // The copy's name reaches the disk with its folder (one opened only as a place cannot be
-    // synced, and some file systems sync no folders).
-    if (::fsync(backupFolderFd.Get()) != 0 && errno != EBADF && errno != EINVAL)
-        return FailErrno("Its old content cannot be kept safe while it is overwritten");
     return true;
+}
+
+bool CFileReplacer::SyncBackup() {
+    constexpr const char* CANNOT_KEEP = "Its old content cannot be kept safe while it is overwritten";
+    if (::fsync(backup.Get()) != 0) return FailErrno(CANNOT_KEEP);
+    // The backup's name reaches the disk with its folder, once (one opened only as a place
+    // cannot be synced, and some file systems sync no folders).
+    if (!backupSynced && ::fsync(backupFolderFd.Get()) != 0 && errno != EBADF && errno != EINVAL)
+        return FailErrno(CANNOT_KEEP);
+    backupSynced = true;
+    return true;
+}
+
+bool CFileReplacer::KeepWholeOldFile() {
+    keeping = Keeping::WholeFile;
+    if (!CopyBytes(target.Get(), 0, backup.Get(), 0, oldLength))
+        return FailErrno("Its old content cannot be kept safe while it is overwritten");
+    oldBytesKept = oldLength;
+    return SyncBackup();
+}
+
+bool CFileReplacer::KeepOldRanges(const std::vector<ByteRange>& ranges) {
+    // The parts of the ranges whose old bytes are not kept yet: none past the old end.
+    std::vector<ByteRange> fresh;
+    for (const ByteRange& r : ranges) {
+        const std::uint64_t end = std::min(r.end, oldLength);
+        std::uint64_t at = r.first;
+        if (const auto it = keptRanges.upper_bound(at); it != keptRanges.begin())
+            at = std::max(at, std::prev(it)->second.end);
+        while (at < end) {
+            const auto next = keptRanges.lower_bound(at);
+            const std::uint64_t pieceEnd = next == keptRanges.end() ? end : std::min(end, next->first);
+            if (at < pieceEnd) fresh.push_back({at, pieceEnd});
+            if (next == keptRanges.end()) break;
+            at = std::max(at, next->second.end);
+        }
+    }
+    if (fresh.empty()) return true;
+    constexpr const char* CANNOT_KEEP = "Its old content cannot be kept safe while it is overwritten";
+    if (backupLength == 0) {
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::path(location.folderPath) / location.name;
+        const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+        const std::string header = PatchHeader((ec ? file : absolute).string(), oldLength);
+        if (!WriteText(backup.Get(), 0, header)) return FailErrno(CANNOT_KEEP);
+        backupLength = header.size();
+    }
+    for (const ByteRange& r : fresh) {
+        const std::uint64_t count = r.end - r.first;
+        const std::string head = "at " + std::to_string(r.first) + ", " + std::to_string(count) + " bytes, from byte ";
+        const std::string tail = " of this file:\n";
+        // The bytes start right after the line, whose length counts the position's own digits.
+        const std::uint64_t base = backupLength + head.size() + tail.size();
+        std::size_t digits = 1;
+        while (std::to_string(base + digits).size() != digits) ++digits;
+        const std::uint64_t position = base + digits;
+        const std::string line = head + std::to_string(position) + tail;
+        if (!WriteText(backup.Get(), backupLength, line) ||
+            !CopyBytes(target.Get(), r.first, backup.Get(), position, count) ||
+            !WriteText(backup.Get(), position + count, "\n"))
+            return FailErrno(CANNOT_KEEP);
+        keptRanges[r.first] = {r.end, position};
+        backupLength = position + count + 1;
+        oldBytesKept += count;
+    }
+    return SyncBackup();
+}
+
+bool CFileReplacer::AnnounceWrites(const std::vector<ByteRange>& ranges) {
+    if (done || way == ReplaceWay::None) return Fail("The save was not begun.", EINVAL);
+    return way != ReplaceWay::InPlace || keeping != Keeping::Ranges || KeepOldRanges(ranges);
 }
 
 int CFileReplacer::OpenNamedForWriting() const {
@@ -419,7 +522,12 @@ bool CFileReplacer::Write(std::uint64_t offset, const void* bytes, std::size_t c
         devicePosition += count;
         return true;
     }
-    if (way == ReplaceWay::InPlace) wroteInPlace = true;
+    if (way == ReplaceWay::InPlace) {
+        // Nothing of the file is overwritten before its old value is on disk elsewhere.
+        if (keeping == Keeping::Nothing && !KeepWholeOldFile()) return false;
+        if (keeping == Keeping::Ranges && !KeepOldRanges({{offset, offset + count}})) return false;
+        wroteInPlace = true;
+    }
     wroteNew = true;
     return WriteAt(output.Get(), offset, from, count) || FailErrno("");
 }
@@ -525,10 +633,17 @@ bool CFileReplacer::CommitInPlace(std::uint64_t length) {
     struct stat info {};
     if (options.beforeCommit) options.beforeCommit();
     if (::fstat(output.Get(), &info) != 0) return FailErrno("");
-    wroteInPlace = true;
-    if (static_cast<std::uint64_t>(info.st_size) != length &&
-        ::ftruncate(output.Get(), static_cast<off_t>(length)) != 0)
-        return FailErrno("");
+    if (static_cast<std::uint64_t>(info.st_size) != length) {
+        // A shorter file loses its old tail: that too is kept first.
+        if (length < oldLength) {
+            if (keeping == Keeping::Nothing && !KeepWholeOldFile()) return false;
+            if (keeping == Keeping::Ranges && !KeepOldRanges({{length, oldLength}})) return false;
+        }
+        wroteInPlace = true;
+        if (::ftruncate(output.Get(), static_cast<off_t>(length)) != 0) return FailErrno("");
+    }
+    if (const int injected = options.inPlaceSyncError ? options.inPlaceSyncError() : 0; injected != 0)
+        return Fail(Reason(injected), injected);
     if (::fsync(output.Get()) != 0) return FailErrno("");
     committed = IdentityOfDescriptor(output.Get());
     RemoveBackup();
@@ -536,8 +651,18 @@ bool CFileReplacer::CommitInPlace(std::uint64_t length) {
 }
 
 bool CFileReplacer::PutOldBytesBack() {
-    return CopyBytes(backup.Get(), output.Get(), 0, oldLength) &&
-           ::ftruncate(output.Get(), static_cast<off_t>(oldLength)) == 0 && ::fsync(output.Get()) == 0;
+    if (keeping == Keeping::WholeFile && !CopyBytes(backup.Get(), 0, output.Get(), 0, oldLength)) return false;
+    for (const auto& [first, kept] : keptRanges) {
+        if (!CopyBytes(backup.Get(), kept.position, output.Get(), first, kept.end - first)) return false;
+    }
+    return ::ftruncate(output.Get(), static_cast<off_t>(oldLength)) == 0 && ::fsync(output.Get()) == 0;
+}
+
+std::string CFileReplacer::OldContentKeptMessage() const {
+    if (keptAt.empty()) return "";
+    if (keeping != Keeping::Ranges) return "Its old content is kept in \"" + keptAt + "\".";
+    return "The bytes it had where they were overwritten, and its old length, are kept in \"" + keptAt +
+           "\"; the lines at the top of that file tell how to put them back.";
 }
 
 void CFileReplacer::Abandon() {
@@ -548,7 +673,13 @@ void CFileReplacer::Abandon() {
             RemoveNamedNewFile();
             break;
         case ReplaceWay::InPlace:
-            if (!wroteInPlace || PutOldBytesBack()) {
+            if (!wroteInPlace) {
+                RemoveBackup();
+            } else if (PutOldBytesBack()) {
+                // The same bytes, and to programs that go by it the same modification time.
+                const struct timespec times[2] = {{0, UTIME_OMIT}, targetInfo.st_mtim};
+                ::futimens(output.Get(), times);
+                restored = IdentityOfDescriptor(output.Get());
                 RemoveBackup();
             } else {
                 keptAt = backupPath;
@@ -587,8 +718,7 @@ bool ReplaceFileContent(const std::string& target, const std::string& bytes,
     if (!replacer.Begin() || !replacer.Write(0, bytes.data(), bytes.size()) ||
         !replacer.Commit(bytes.size())) {
         error = replacer.Error();
-        if (!replacer.OldContentKeptAt().empty())
-            error += " Its old content is kept in " + replacer.OldContentKeptAt() + ".";
+        if (!replacer.OldContentKeptAt().empty()) error += " " + replacer.OldContentKeptMessage();
         return false;
     }
     return true;

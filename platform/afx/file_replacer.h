@@ -11,19 +11,37 @@
 //
 // When replacing would change what the file is (a second hard link, an owner, group or
 // attribute that cannot be carried over, a folder that takes no new files), the new bytes are
-// written into the file itself instead. Before the first byte is written the old content is
-// copied to a file beside it (or, when the folder is read-only, to the backup folder) and
-// synced, and that copy is removed once the new bytes are on disk. A failure puts the old
-// bytes back; only if that fails too, the copy stays and the error says where it is.
+// written into the file itself instead. Before a byte of the file is overwritten its old value
+// is kept in a file beside it (or, when the folder is read-only, in the backup folder) and
+// synced, and that file is removed once the new bytes are on disk. A whole new content keeps a
+// copy of the whole old file; a caller that writes only the changed ranges keeps only the old
+// bytes of those ranges, the old length and any tail cut off (a patch file, see below), so
+// that a one-byte save of a large file writes a few bytes twice and no more. A failure puts
+// the old bytes and length back; only if that fails too, the kept file stays and the error
+// says where it is and how it gives the old file back.
+//
+// The patch file is a few lines of text followed by records, readable and usable by a person
+// with the ordinary tools:
+//
+//     CorvaneCtrl old bytes
+//     file: PATH              (with "\" and line breaks written as "\\" and "\n")
+//     length: OLD-LENGTH
+//     (a few lines on how to put the bytes back)
+//     end of header
+//     at OFFSET, COUNT bytes, from byte POSITION of this file:
+//     COUNT raw bytes, then a line break
+//     ...
+//
+// Writing each record's bytes at its offset in the file, then setting the file's length to
+// OLD-LENGTH, gives back the old file.
 //
 // A target that is not a regular file is refused, or, where the caller asks for it (the
 // settings file as a link to /dev/null), written into and never replaced. While a replacement
 // is under way, a request to end the program (SIGTERM, SIGINT, SIGHUP, SIGQUIT) waits until
 // it is done or undone; with an unnamed file even SIGKILL leaves nothing behind.
 //
-// The content is given as writes at offsets: a whole new content is one write at 0, and the
-// in-place path is built around byte ranges so that it can later be handed only the ranges
-// that changed.
+// The content is given as writes at offsets: a whole new content is one write at 0; a caller
+// that knows which bytes changed starts from the old content and writes only those ranges.
 #pragma once
 
 #include <sys/stat.h>
@@ -31,10 +49,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/afx/byte_range.h"
 #include "platform/afx/file_location.h"
 #include "platform/afx/unique_fd.h"
 
@@ -79,6 +100,9 @@ public:
         std::function<std::uint64_t()> nameSource;
         bool unnamedFiles = true;
         std::function<void()> beforeCommit;
+        // For tests: the error the final sync of an in-place write fails with (0: none), asked
+        // once the new length is set.
+        std::function<int()> inPlaceSyncError;
     };
 
     explicit CFileReplacer(std::string target);
@@ -97,6 +121,10 @@ public:
     // already holds them). Then only the changed ranges need writing, and true; false when
     // every byte must be written (nothing was changed; always so once a new file has bytes).
     bool StartFromOldContent();
+    // After StartFromOldContent, for a caller that knows the ranges it will write: in place,
+    // the old bytes of all of them are kept at once, with one sync, rather than as each write
+    // comes. Writes outside these ranges are still kept safe. False with Error().
+    bool AnnounceWrites(const std::vector<ByteRange>& ranges);
     // Writes `count` bytes of the new content at `offset`. False with Error() and ErrorNumber().
     bool Write(std::uint64_t offset, const void* bytes, std::size_t count);
     // Makes the new content, `length` bytes long, the file's. False with Error(); the target
@@ -111,6 +139,11 @@ public:
     // Set only when an in-place write failed and the old content could not be put back: the
     // file where it is kept.
     const std::string& OldContentKeptAt() const { return keptAt; }
+    // How many of the old file's bytes an in-place write kept aside before overwriting them.
+    std::uint64_t OldBytesKept() const { return oldBytesKept; }
+    // What to tell the user about it, naming the file and how it gives the old content back;
+    // empty when nothing was kept.
+    std::string OldContentKeptMessage() const;
     // Whether the target is no longer as it was although the replacement failed (another
     // program replaced it right after the rename, or an in-place write could not be undone).
     bool TargetTouched() const { return targetTouched; }
@@ -119,6 +152,9 @@ public:
     const std::string& Warning() const { return warning; }
     // The file now at the target's name, once committed.
     const FileIdentity& Committed() const { return committed; }
+    // Once an in-place write was undone: the file as it is now, holding its old bytes again
+    // (with its old modification time where it may be set; its change time is new).
+    const FileIdentity& Restored() const { return restored; }
 
 private:
     class SignalDeferral;
@@ -134,7 +170,11 @@ private:
     // A new file under a fresh name of `role` in `folder`, made with O_EXCL so that nothing
     // already there (a link or not) is ever used; -1 with the reason in `failure`.
     int CreateNamed(int folder, const char* role, mode_t mode, std::string& name, int& failure);
-    bool KeepOldBytes(std::uint64_t length);
+    bool CreateBackup();
+    bool SyncBackup();
+    bool KeepWholeOldFile();
+    // Keeps the old bytes of `ranges` (past the old end there are none) not kept yet.
+    bool KeepOldRanges(const std::vector<ByteRange>& ranges);
     bool PutOldBytesBack();
     bool LinkNewFile();
     bool CommitReplace(std::uint64_t length);
@@ -159,11 +199,27 @@ private:
     bool wroteNew = false;  // anything written into the new file yet
     std::uint64_t devicePosition = 0;
 
-    UniqueFd backup;          // the copy of the old bytes during an in-place write
+    // How the old bytes are kept during an in-place write.
+    enum class Keeping {
+        Nothing,    // nothing written yet, nor known of what will be
+        WholeFile,  // a copy of the whole old file, made before the first write
+        Ranges,     // a patch file of the old bytes of each range before it is written
+    };
+    struct KeptRange {
+        std::uint64_t end = 0;       // [key, end) of the file
+        std::uint64_t position = 0;  // where its old bytes are in the backup
+    };
+
+    UniqueFd backup;          // the old bytes during an in-place write
     UniqueFd backupFolderFd;  // the folder holding it
     std::string backupName;
     std::string backupPath;
     std::uint64_t oldLength = 0;
+    Keeping keeping = Keeping::Nothing;
+    bool backupSynced = false;        // its name has reached the disk with its folder
+    std::uint64_t backupLength = 0;   // of the patch file so far
+    std::uint64_t oldBytesKept = 0;
+    std::map<std::uint64_t, KeptRange> keptRanges;  // by the offset in the file
 
     std::unique_ptr<SignalDeferral> deferral;
     std::string error;
@@ -172,6 +228,7 @@ private:
     bool targetTouched = false;
     std::string warning;
     FileIdentity committed;
+    FileIdentity restored;
 };
 
 // Replaces the file at `target` with `bytes` in one go. False with the reason in `error`.

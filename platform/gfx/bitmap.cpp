@@ -40,8 +40,8 @@ void Bitmap::PlayOut(GlyphCells& cells) {
     list_ = DisplayList(pixels_.width, pixels_.height, std::nullopt);
 }
 
-void Bitmap::CopyTo(const Rect& from, PixelBuffer& to, Point at, const Rect& clip, GlyphCells& cells) const {
-    list_.Play(pixels_, from, to, at, clip, cells);
+Rect Bitmap::CopyTo(const Rect& from, PixelBuffer& to, Point at, const Rect& clip, GlyphCells& cells) const {
+    return list_.Play(pixels_, from, to, at, clip, cells);
 }
 
 }  // namespace gfx

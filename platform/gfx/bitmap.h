@@ -33,8 +33,9 @@ public:
     const PixelBuffer& WrittenPixels() const { return pixels_; }
     bool Recorded() const { return !list_.Empty(); }
 
-    // Copies the block `from` to `to` at `at`, within `clip` of `to`, the list played into it.
-    void CopyTo(const Rect& from, PixelBuffer& to, Point at, const Rect& clip, GlyphCells& cells) const;
+    // Copies the block `from` to `to` at `at`, within `clip` of `to`, the list played into it;
+    // gives a block of `to` holding every pixel that changed (see DisplayList::Play).
+    Rect CopyTo(const Rect& from, PixelBuffer& to, Point at, const Rect& clip, GlyphCells& cells) const;
 
 private:
     void PlayOut(GlyphCells& cells);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "platform/gfx/pixel_rows.h"
 #include "platform/gfx/raster.h"
@@ -75,16 +76,16 @@ void DisplayList::Text(const GlyphRun& run, const Rect& clip) {
         return;
     }
     // Worked out band by band, then added: adding meanwhile would move the bands looked at.
-    std::vector<Command> pieces;
+    pieces_.clear();
     for (int band = area.top / BAND_ROWS; band * BAND_ROWS < area.bottom; ++band) {
         const Rect rows{area.left, band * BAND_ROWS, area.right, (band + 1) * BAND_ROWS};
-        AddOnWhatLiesUnder(text, Intersect(area, rows), static_cast<std::size_t>(band), pieces);
+        AddOnWhatLiesUnder(text, Intersect(area, rows), static_cast<std::size_t>(band), pieces_);
     }
-    for (const Command& piece : pieces) Add(piece);
+    for (const Command& piece : pieces_) Add(piece);
 }
 
 void DisplayList::AddOnWhatLiesUnder(const Command& text, const Rect& piece, std::size_t band,
-                                     std::vector<Command>& out) const {
+                                     std::vector<Command>& out) {
     const auto emit = [&](const Rect& r, std::optional<Pixel> paper) {
         Command part = text;
         part.rect = r;
@@ -93,8 +94,9 @@ void DisplayList::AddOnWhatLiesUnder(const Command& text, const Rect& piece, std
     };
     // The parts of the piece not yet known to lie on one fill, looking back from the last
     // command of the band.
-    std::vector<Rect> open{piece};
-    std::vector<Rect> rest;
+    std::vector<Rect>& open = open_;
+    std::vector<Rect>& rest = rest_;
+    open.assign(1, piece);
     const std::vector<std::uint32_t>& commands = bands_[band];
     int looked = 0;
     bool allSeen = true;
@@ -190,20 +192,63 @@ void Cover(int left, int right, std::vector<Span>& covered) {
     *covered.insert(covered.erase(first, last), Span{left, right}) = Span{left, right};
 }
 
+constexpr std::size_t COMPARE_STEP = 16;
+
+// Whether COMPARE_STEP pixels are the same in both places: one pass without branches, which the
+// compiler turns into a few vector compares.
+bool SameStep(const Pixel* a, const Pixel* b) {
+    Pixel differ = 0;
+    for (std::size_t i = 0; i < COMPARE_STEP; ++i) differ |= a[i] ^ b[i];
+    return differ == 0;
+}
+
+// Writes the rows of `band` (its top left at `where`'s) into `where` of `to`, each row from
+// its first pixel that differs on; gives the block that changed. The rows are read forward
+// only, a cache line at a time, so that reading them costs no more than writing them would:
+// what follows the first difference is written without a look (a repaint that changes a
+// row at all mostly changes it far along).
+Rect WriteChanged(const PixelBuffer& band, const Rect& where, PixelBuffer& to) {
+    Rect changed{};
+    const auto width = static_cast<std::size_t>(where.Width());
+    for (int y = where.top; y < where.bottom; ++y) {
+        const Pixel* from = band.Row(y - where.top);
+        Pixel* row = to.Row(y) + where.left;
+        // Most rows of a repaint are as they were: compared whole first, in one call.
+        if (std::memcmp(from, row, width * sizeof(Pixel)) == 0) continue;
+        std::size_t first = 0;
+        while (first + COMPARE_STEP <= width && SameStep(from + first, row + first)) first += COMPARE_STEP;
+        while (first < width && from[first] == row[first]) ++first;
+        if (first == width) continue;
+        std::copy(from + first, from + width, row + first);
+        changed = Unite(changed, Rect{where.left + static_cast<int>(first), y, where.right, y + 1});
+    }
+    return changed;
+}
+
 }  // namespace
 
-void DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer& to, Point at, const Rect& clip,
+Rect DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer& to, Point at, const Rect& clip,
                        GlyphCells& cells) const {
     const std::int64_t dx64 = std::int64_t{at.x} - from.left;
     const std::int64_t dy64 = std::int64_t{at.y} - from.top;
     const Rect source = Intersect(Rect{0, 0, width_, height_}, from);
     const Rect target = Intersect(Intersect(OffsetHeld(source, dx64, dy64), clip), to.Bounds());
-    if (IsEmpty(target)) return;
+    if (IsEmpty(target)) return Rect{};
     // Both blocks lie inside pictures now: the offsets fit an int.
     const auto dx = static_cast<int>(dx64);
     const auto dy = static_cast<int>(dy64);
     const Rect block = Offset(target, -dx, -dy);
     const bool ownPixels = &to == &pixels;
+    // Into another picture, each band is composed in a buffer of its own (it stays in the
+    // cache) and written only where it differs (WriteChanged): what a repaint leaves as it was
+    // is neither written nor reported changed, so the host is handed only what did change.
+    // A band that changed is likely followed by more (a scrolled or new picture): the bands
+    // after it are drawn straight in, as many as were compared and found changed in a row
+    // (doubling), so that a copy that changes everything composes only a few bands twice.
+    const bool compare = !ownPixels;
+    Rect changed{};
+    int straight = 0;
+    int backoff = 1;
     // A band is cut into stripes of rows at every edge of a command in it: inside a stripe each
     // command covers a span of columns or nothing. Looking from the last command back, each
     // one is drawn only where no later command that paints every pixel of its rectangle (a
@@ -222,18 +267,34 @@ void DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer&
     std::vector<Span> covered;
     std::vector<Span> open;
     std::vector<Piece> pieces;
+    // Where a band is drawn: `to` itself, or the band's buffer, `bx`, `by` from the source's
+    // coordinates.
+    PixelBuffer* canvas = &to;
+    int bx = dx;
+    int by = dy;
     const auto drawBase = [&](const Rect& r) {
-        const Rect out = Offset(r, dx, dy);
+        const Rect out = Offset(r, bx, by);
         if (base_) {
-            FillRect(to, out, out, *base_);
+            FillRect(*canvas, out, out, *base_);
         } else if (!ownPixels) {
-            CopyPixelRows(to.Row(out.top) + out.left, static_cast<std::size_t>(to.width), pixels.Row(r.top) + r.left,
+            CopyPixelRows(canvas->Row(out.top) + out.left, static_cast<std::size_t>(canvas->width), pixels.Row(r.top) + r.left,
                           static_cast<std::size_t>(pixels.width), static_cast<std::size_t>(r.Width()),
                           static_cast<std::size_t>(r.Height()));
         }
     };
     for (int band = block.top / BAND_ROWS; band * BAND_ROWS < block.bottom; ++band) {
         const Rect tile = Intersect(block, Rect{block.left, band * BAND_ROWS, block.right, (band + 1) * BAND_ROWS});
+        const bool compareBand = compare && straight == 0;
+        if (compareBand) {
+            if (band_.width != tile.Width() || band_.height < tile.Height()) band_.ResizeUninitialised(tile.Width(), BAND_ROWS);
+            canvas = &band_;
+            bx = -tile.left;
+            by = -tile.top;
+        } else {
+            canvas = &to;
+            bx = dx;
+            by = dy;
+        }
         parts.clear();
         edges.assign({tile.top, tile.bottom});
         for (const std::uint32_t index : bands_[static_cast<std::size_t>(band)]) {
@@ -264,15 +325,29 @@ void DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer&
             // In the order drawn.
             for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
                 const Command& c = commands_[piece->index];
-                const Rect where{piece->span.left + dx, top + dy, piece->span.right + dx, bottom + dy};
+                const Rect where{piece->span.left + bx, top + by, piece->span.right + bx, bottom + by};
                 if (c.face == nullptr) {
-                    FillRect(to, where, where, c.color);
+                    FillRect(*canvas, where, where, c.color);
                 } else {
-                    DrawGlyphRun(to, where, RunOf(c, dx, dy), cells);
+                    DrawGlyphRun(*canvas, where, RunOf(c, bx, by), cells);
                 }
             }
         }
+        if (compareBand) {
+            const Rect written = WriteChanged(band_, Offset(tile, dx, dy), to);
+            changed = Unite(changed, written);
+            if (IsEmpty(written)) {
+                backoff = 1;
+            } else {
+                straight = backoff;
+                backoff *= 2;
+            }
+        } else if (compare) {
+            changed = Unite(changed, Offset(tile, dx, dy));
+            --straight;
+        }
     }
+    return compare ? changed : target;
 }
 
 }  // namespace gfx

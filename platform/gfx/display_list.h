@@ -52,8 +52,10 @@ public:
     // Draws the block `from` of the picture into `to` at `at`, within `clip` there, band by band:
     // the base (or, with none, `pixels`: the owner's pixels), then every command meeting the
     // band, in order. `to` may be `pixels` itself only with `from` at `at` (playing the list
-    // out into its owner).
-    void Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer& to, Point at, const Rect& clip,
+    // out into its owner). Into another picture, a row is written only from its first pixel
+    // that differs on; gives a block of `to` that holds every pixel changed and lies in the
+    // block copied to (playing out: the block played).
+    Rect Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer& to, Point at, const Rect& clip,
               GlyphCells& cells) const;
 
 private:
@@ -72,7 +74,7 @@ private:
     void Add(const Command& command);
     // Records the part `piece` (inside one band) of a line without a background.
     void AddOnWhatLiesUnder(const Command& text, const Rect& piece, std::size_t band,
-                            std::vector<Command>& out) const;
+                            std::vector<Command>& out);
     // Whether `over`, drawn without a background, changes nothing of `under` (an opaque line)
     // inside `part` but the ink of its glyphs: the same glyphs in the same places.
     bool SameGlyphs(const Command& over, const Command& under, const Rect& part) const;
@@ -84,6 +86,13 @@ private:
     std::vector<Command> commands_;
     std::vector<std::vector<std::uint32_t>> bands_;  // per band, the commands meeting it, in order
     std::string text_;                               // every recorded line's characters
+    // Working space of a line without a background, kept from line to line so that a paint
+    // allocates it once: the pieces worked out, and the parts still open and left over.
+    std::vector<Command> pieces_;
+    std::vector<Rect> open_;
+    std::vector<Rect> rest_;
+    // The band a copy composes before it writes what changed.
+    mutable PixelBuffer band_;
 };
 
 }  // namespace gfx

@@ -30,6 +30,13 @@ constexpr Rect Intersect(const Rect& a, const Rect& b) {
     return IsEmpty(r) ? Rect{} : r;
 }
 
+// The smallest rectangle holding both; an empty one adds nothing.
+constexpr Rect Unite(const Rect& a, const Rect& b) {
+    if (IsEmpty(a)) return IsEmpty(b) ? Rect{} : b;
+    if (IsEmpty(b)) return a;
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
 constexpr Rect Offset(const Rect& r, int dx, int dy) { return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 // Whether `outer` holds every pixel of `inner` (an empty `inner` is held by anything).

@@ -17,12 +17,32 @@ bool Aligned16(const void* p) { return (reinterpret_cast<std::uintptr_t>(p) & 15
 void StreamFillRow(std::uint32_t* dst, std::size_t n, std::uint32_t color) {
     for (; n > 0 && !Aligned16(dst); --n) *dst++ = color;
     const __m128i four = _mm_set1_epi32(static_cast<int>(color));
+    // A cache line (16 pixels) a step: a quarter of the loop's own instructions per pixel.
+    for (; n >= 16; n -= 16, dst += 16) {
+        auto* line = reinterpret_cast<__m128i*>(dst);
+        _mm_stream_si128(line, four);
+        _mm_stream_si128(line + 1, four);
+        _mm_stream_si128(line + 2, four);
+        _mm_stream_si128(line + 3, four);
+    }
     for (; n >= 4; n -= 4, dst += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(dst), four);
     for (; n > 0; --n) *dst++ = color;
 }
 
 void StreamCopyRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
     for (; n > 0 && !Aligned16(dst); --n) *dst++ = *src++;
+    for (; n >= 16; n -= 16, dst += 16, src += 16) {
+        auto* line = reinterpret_cast<__m128i*>(dst);
+        const auto* from = reinterpret_cast<const __m128i*>(src);
+        const __m128i a = _mm_loadu_si128(from);
+        const __m128i b = _mm_loadu_si128(from + 1);
+        const __m128i c = _mm_loadu_si128(from + 2);
+        const __m128i d = _mm_loadu_si128(from + 3);
+        _mm_stream_si128(line, a);
+        _mm_stream_si128(line + 1, b);
+        _mm_stream_si128(line + 2, c);
+        _mm_stream_si128(line + 3, d);
+    }
     for (; n >= 4; n -= 4, dst += 4, src += 4)
         _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
     for (; n > 0; --n) *dst++ = *src++;

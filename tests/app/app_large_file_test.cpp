@@ -158,6 +158,7 @@ TEST_F(LargeFileTest, ASaveIntoItsOwnFileWritesOnlyTheChangedRangesUnlessTheFile
     expected[FAR] = 0x70;
     EXPECT_EQ(ReadFile(link), expected) << "written in place, under both names";
     EXPECT_LT(AllocatedBytes(path), std::uint64_t{1} << 20) << "only the changed block was written";
+    EXPECT_EQ(Doc()->OldBytesKeptBySave(), 1u) << "only the changed byte's old value was kept aside";
     EXPECT_FALSE(Doc()->IsModified());
 
     // Another program writes a byte into the file; the user edits and saves over its change.
@@ -179,6 +180,63 @@ TEST_F(LargeFileTest, ASaveIntoItsOwnFileWritesOnlyTheChangedRangesUnlessTheFile
     StopPlaying();
     expected[FAR + 1] = 0x80;
     EXPECT_EQ(ReadFile(link), expected) << "the other program's bytes are overwritten with the document's";
+    EXPECT_EQ(Doc()->OldBytesKeptBySave(), BYTES) << "a whole write in place keeps the whole old file";
+}
+
+// Esc during a large save into the file itself (written in place: it has a second name) gives
+// the file back exactly as it was, under both names, with its modification time and nothing
+// left beside it; left alone, the same save (not asking about a change on disk: there was
+// none) writes the document.
+TEST_F(LargeFileTest, EscDuringALargeSaveInPlaceGivesTheFileBackAsItWas) {
+    const auto path = dir / "large.bin";
+    std::vector<std::uint8_t> old(BYTES);
+    for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    WriteFile(path, old);
+    const auto link = dir / "link.bin";
+    std::filesystem::create_hard_link(path, link);
+    ASSERT_TRUE(Start({path.string()}));
+    // Everything copied and pasted over from one byte on: all but the first byte changed.
+    Command(ID_EDIT_SELECT_ALL);
+    Command(ID_EDIT_COPY);
+    View()->hexControl.SelectRange(1, BYTES - 1, false, false);
+    Command(ID_EDIT_PASTE);
+    ASSERT_EQ(Doc()->bufferLength, BYTES);
+    ASSERT_EQ(Doc()->buffer[1], old[0]);
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) found.push_back(e.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> before = names();
+    const std::filesystem::file_time_type modified = std::filesystem::last_write_time(path);
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "left alone");
+        std::string messageDuring;
+        PlayWhenIdle({
+            [&] { host.AdvanceTime(afx::PROGRESS_AFTER_MS); },
+            [&] {
+                messageDuring = Message();
+                if (stop) host.PressKey(VK_ESCAPE);
+            },
+        });
+        Command(ID_FILE_SAVE);
+        StopPlaying();
+        EXPECT_TRUE(messageDuring.starts_with("Saving ")) << messageDuring;
+        EXPECT_EQ(Doc()->SaveWasStopped(), stop);
+        EXPECT_EQ(names(), before) << "something was left beside the file";
+        EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
+        const std::vector<std::uint8_t> onDisk = ReadFile(link);
+        if (stop) {
+            EXPECT_TRUE(onDisk == old) << "the file is not as it was (" << onDisk.size() << " bytes)";
+            EXPECT_TRUE(std::filesystem::last_write_time(path) == modified) << "a new modification time";
+            EXPECT_TRUE(Doc()->IsModified());
+            EXPECT_EQ(Message(), "Saving stopped");
+        } else {
+            EXPECT_TRUE(onDisk == std::vector<std::uint8_t>(Doc()->buffer.get(), Doc()->buffer.get() + BYTES));
+            EXPECT_FALSE(Doc()->IsModified());
+        }
+    }
 }
 
 }  // namespace

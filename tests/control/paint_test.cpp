@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/gfx/display_list.h"
 #include "tests/control/control_probe.h"
 
 namespace controltest {
@@ -107,6 +108,50 @@ TEST_F(PaintTest, LayoutUsesTheEightByThirteenFont) {
     EXPECT_EQ(control->textRect.right, 295);
     EXPECT_EQ(control->maxScrollX, 0u);
     EXPECT_EQ(control->maxTopRow, 0u);
+}
+
+// The whole control is repainted every time, but only what changed reaches the host: a
+// repaint of the same picture presents nothing, a typed digit the rows of its byte, and the
+// host's picture is the control's either way.
+TEST_F(PaintTest, ARepaintHandsTheHostOnlyWhatChanged) {
+    SetUpColumns();
+    FocusControl();
+    control->PlaceCaret(9, true);
+    // Painted and presented, as the program's loop does when it runs dry.
+    const auto show = [&] {
+        Repaint();
+        win::PumpPending();
+    };
+    show();
+    const host::HeadlessHost::SurfaceRecord* shown = host.Surface(surroundings.Surface());
+    ASSERT_NE(shown, nullptr);
+    const int presents = shown->presentCount;
+    ASSERT_GT(presents, 0);
+    show();
+    EXPECT_EQ(shown->presentCount, presents) << "an unchanged picture was presented again";
+
+    const RECT before = HexCell(1, 3);
+    const std::vector<COLORREF> cellBefore = Picture(ControlHwnd(), 300, 120).Cells(before);
+    Char('7');
+    win::PumpPending();
+    ASSERT_GT(shown->presentCount, presents);
+    // Address 9 is in the second row: what was presented starts there and spans at most the
+    // two bands of rows the copy out of the control's picture composes around it, not the
+    // whole control.
+    const host::Rect d = shown->lastDirty;
+    EXPECT_GE(d.top, RowTop(1));
+    EXPECT_LE(d.bottom - d.top, 2 * gfx::DisplayList::BAND_ROWS);
+    EXPECT_LT(d.bottom, 120 / 2);
+    EXPECT_LT(d.left, before.right);
+    EXPECT_GT(d.right, before.left);
+    EXPECT_NE(Picture(ControlHwnd(), 300, 120).Cells(before), cellBefore);
+    // Without the caret, which the host's picture shows inverted.
+    ::HideCaret(ControlHwnd());
+    win::PumpPending();
+    const auto asHostPixel = [](COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
+    for (int y = 0; y < 120; y += 7)
+        for (int x = 0; x < 300; x += 5)
+            ASSERT_EQ(host.PixelAt(surroundings.Surface(), x, y), asHostPixel(PixelAt(x, y))) << x << "," << y;
 }
 
 TEST_F(PaintTest, NothingBoundShowsOnlyTheWindowColour) {

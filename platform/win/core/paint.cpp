@@ -129,9 +129,10 @@ Walk FindPaintIn(HWND hwnd, HWND filter, bool matched, MSG& out) {
         out.message = WM_PAINT;
         return Walk::Found;
     }
-    const std::vector<HWND> children = w->children;
-    for (HWND c : children) {
-        const Walk r = FindPaintIn(c, filter, matched, out);
+    // The walk reads the tree in place: only a send can change it, and after one the walk
+    // returns at once (Restart) without looking at the tree again.
+    for (std::size_t i = 0; i < w->children.size(); ++i) {
+        const Walk r = FindPaintIn(w->children[i], filter, matched, out);
         if (r != Walk::None) {
             return r;
         }
@@ -144,9 +145,9 @@ Walk FindPaintIn(HWND hwnd, HWND filter, bool matched, MSG& out) {
 bool FindPaintWork(HWND filter, MSG& out) {
     for (int round = 0; round < 100000; ++round) {
         Walk result = Walk::None;
-        const std::vector<HWND> tops = State().topLevels;
-        for (HWND top : tops) {
-            result = FindPaintIn(top, filter, false, out);
+        const std::vector<HWND>& tops = State().topLevels;
+        for (std::size_t i = 0; i < tops.size(); ++i) {
+            result = FindPaintIn(tops[i], filter, false, out);
             if (result != Walk::None) {
                 break;
             }

@@ -46,6 +46,10 @@ void RectList::Add(const RECT& r) {
         RECT inside;
         return IntersectRect(&inside, &have, &r) != FALSE && EqualRect(&inside, &have) != FALSE;
     });
+    if (rects_.empty()) {
+        rects_.push_back(r);  // the common case, without a working list
+        return;
+    }
     std::vector<RECT> fresh{r};
     for (const RECT& have : rects_) {
         std::vector<RECT> next;

@@ -24,7 +24,10 @@ std::vector<HWND> Controls(HWND dlg) {
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
-bool Reachable(HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); }
+// A control the keyboard can reach by its own state: visible and enabled by its own style,
+// whatever its dialog's state, so that the first tab stop is found (and focused) while a
+// dialog is still hidden during its creation.
+bool Reachable(HWND hwnd) { return (StyleOf(hwnd) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
 
 int IndexOf(const std::vector<HWND>& list, HWND hwnd) {
     for (std::size_t i = 0; i < list.size(); ++i)

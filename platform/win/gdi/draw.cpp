@@ -261,13 +261,16 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
     const POINT s = from.ToBuffer(srcX, srcY);
     const RECT block{d.x, d.y, d.x + width, d.y + height};
     if (from.bitmap != nullptr && from.bitmap != to.bitmap) {
-        // A bitmap's display list is played straight into the copy.
-        from.bitmap->CopyTo(gfx::Rect{s.x, s.y, s.x + width, s.y + height}, to.Pixels(), ToGfx(d), ToGfx(to.clip),
-                            Cells());
-    } else {
-        // Overlapping blocks within one picture are handled by the raster.
-        gfx::Blit(to.Pixels(), ToGfx(to.clip), d.x, d.y, width, height, from.Pixels(), s.x, s.y);
+        // A bitmap's display list is played straight into the copy, which writes (and
+        // reports) only the pixels that change: a repaint of what is already on the screen
+        // hands the host nothing to show again.
+        const gfx::Rect changed = from.bitmap->CopyTo(gfx::Rect{s.x, s.y, s.x + width, s.y + height}, to.Pixels(),
+                                                      ToGfx(d), ToGfx(to.clip), Cells());
+        if (!gfx::IsEmpty(changed)) to.Touch(ToRect(changed));
+        return TRUE;
     }
+    // Overlapping blocks within one picture are handled by the raster.
+    gfx::Blit(to.Pixels(), ToGfx(to.clip), d.x, d.y, width, height, from.Pixels(), s.x, s.y);
     to.Touch(block);
     return TRUE;
 }

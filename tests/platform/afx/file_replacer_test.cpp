@@ -16,8 +16,12 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +57,12 @@ std::string Attribute(const fs::path& p, const char* name) {
     char value[256];
     const ssize_t n = ::lgetxattr(p.c_str(), name, value, sizeof value);
     return n < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(n));
+}
+
+char ByteAt(const fs::path& p, std::uint64_t offset) {
+    std::ifstream in(p, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset));
+    return static_cast<char>(in.get());
 }
 
 std::vector<std::string> Names(const fs::path& folder) {
@@ -333,6 +343,159 @@ TEST_F(FileReplacerTest, AFailedInPlaceWritePutsTheOldBytesBackOrSaysWhereTheyAr
             EXPECT_EQ(ReadFile(file), OLD);
         }
         EXPECT_EQ(Names(dir), (std::vector<std::string>{"data.bin", "link.bin"})) << putBackFails;
+        fs::remove(dir / "link.bin");
+    }
+}
+
+// A save that writes only the changed ranges in place keeps only their old bytes: a one-byte
+// save of a large sparse file writes a few bytes twice, whether the ranges were announced or
+// each write kept its own.
+TEST_F(FileReplacerTest, AOneByteInPlaceSaveOfALargeFileKeepsOnlyThatBytesOldValue) {
+    constexpr std::uint64_t SIZE = std::uint64_t{1} << 30;
+    constexpr std::uint64_t AT = SIZE / 2 + 12345;
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "announced" : "kept as written");
+        {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << 'A';
+        }
+        fs::resize_file(file, SIZE);
+        fs::create_hard_link(file, dir / "other-name.bin");
+        CFileReplacer::Options options;
+        options.nameSource = [] { return std::uint64_t{7}; };
+        const fs::path backup = dir / afx::TemporaryName("data.bin", "old", 7);
+        struct stat kept {};
+        std::string keptBytes;
+        options.beforeCommit = [&] {
+            kept = StatOf(backup);
+            keptBytes = ReadFile(backup);
+        };
+        CFileReplacer replacer(file.string(), options);
+        ASSERT_TRUE(replacer.Begin()) << replacer.Error();
+        ASSERT_EQ(replacer.Way(), ReplaceWay::InPlace);
+        ASSERT_TRUE(replacer.StartFromOldContent());
+        if (announced) ASSERT_TRUE(replacer.AnnounceWrites({{AT, AT + 1}, {SIZE, UINT64_MAX}})) << replacer.Error();
+        ASSERT_TRUE(replacer.Write(AT, "Z", 1)) << replacer.Error();
+        ASSERT_TRUE(replacer.Commit(SIZE)) << replacer.Error();
+
+        EXPECT_LT(kept.st_size, 4096) << "the backup holds more than the byte overwritten";
+        EXPECT_EQ(replacer.OldBytesKept(), 1u);
+        EXPECT_NE(keptBytes.find("at " + std::to_string(AT) + ", 1 bytes, from byte "), std::string::npos)
+            << keptBytes;
+        for (const fs::path& name : {file, dir / "other-name.bin"}) {
+            EXPECT_EQ(fs::file_size(name), SIZE);
+            EXPECT_EQ(ByteAt(name, 0), 'A');
+            EXPECT_EQ(ByteAt(name, AT), 'Z') << name;
+            EXPECT_EQ(ByteAt(name, AT + 1), '\0');
+        }
+        EXPECT_LT(StatOf(file).st_blocks * 512, 1 << 20) << "the file no longer sparse";
+        EXPECT_EQ(Names(dir), (std::vector<std::string>{"data.bin", "other-name.bin"}));
+        fs::remove(dir / "other-name.bin");
+    }
+}
+
+// A patch file as its header describes it, applied to `damaged` by the commands the header
+// gives: what the file becomes. Fails the test where the file is not as described.
+std::string ApplyPatchFile(const fs::path& patch, const fs::path& damaged, std::uint64_t oldLength) {
+    const std::string text = ReadFile(patch);
+    const std::string headerEnd = "end of header\n";
+    const std::size_t start = text.find(headerEnd);
+    EXPECT_EQ(text.rfind("CorvaneCtrl old bytes\nfile: " + fs::absolute(damaged).string() + "\nlength: " +
+                             std::to_string(oldLength) + "\n", 0),
+              0u)
+        << text.substr(0, 200);
+    if (start == std::string::npos) return "(no header)";
+    std::string commands;
+    for (std::size_t at = start + headerEnd.size(); at < text.size();) {
+        unsigned long long offset = 0, count = 0, position = 0;
+        int used = 0;
+        if (std::sscanf(text.c_str() + at, "at %llu, %llu bytes, from byte %llu of this file:\n%n", &offset,
+                        &count, &position, &used) != 3 ||
+            used == 0) {
+            ADD_FAILURE() << "not a record at " << at << ": " << text.substr(at, 80);
+            return "(bad record)";
+        }
+        EXPECT_EQ(position, at + static_cast<std::size_t>(used)) << "the bytes follow the record's line";
+        EXPECT_EQ(text[position + count], '\n');
+        at = position + count + 1;
+        commands += "dd status=none if='" + patch.string() + "' of='" + damaged.string() +
+                    "' bs=1M conv=notrunc iflag=skip_bytes,count_bytes oflag=seek_bytes skip=" +
+                    std::to_string(position) + " seek=" + std::to_string(offset) + " count=" + std::to_string(count) +
+                    " && ";
+    }
+    commands += "truncate -s " + std::to_string(oldLength) + " '" + damaged.string() + "'";
+    EXPECT_EQ(std::system(commands.c_str()), 0) << commands;
+    return ReadFile(damaged);
+}
+
+// A save of changed ranges that fails after some of them were written gives back the old
+// bytes and the old length exactly, whether the new file was to be longer, shorter or as long;
+// when even that fails, the patch file left gives them back by the commands its header names.
+TEST_F(FileReplacerTest, AFailedSaveOfChangedRangesGivesBackTheOldBytesAndLength) {
+    // Larger than the patch file's header, which the file size limit also holds.
+    constexpr std::uint64_t N = 4096;
+    std::string old;
+    for (std::uint64_t i = 0; i < N; ++i) old += static_cast<char>('a' + i % 26);
+    struct Case {
+        const char* what;
+        std::uint64_t newLength;
+        bool failOnSync;    // else a write past the file size limit fails
+        bool abandon;       // given up by the caller (Esc) after the writes instead
+        bool putBackFails;  // the file cannot even grow back to its old length
+    };
+    const Case cases[] = {
+        {"longer: a write past the limit fails", N + 100, false, false, false},
+        {"shorter: the final sync fails", 20, true, false, false},
+        {"as long: given up after the writes", N, false, true, false},
+        {"longer: the final sync fails", N + 30, true, false, false},
+        {"shorter, and the old bytes cannot be put back", 20, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(file, old);
+        fs::create_hard_link(file, dir / "link.bin");
+        afxtest::ScopedFileSizeLimit limit(c.failOnSync || c.abandon ? 2 * N : N + 16);
+        std::optional<afxtest::ScopedFileSizeLimit> tighter;
+        CFileReplacer::Options options;
+        options.inPlaceSyncError = [&] {
+            if (c.putBackFails) tighter.emplace(10);
+            return c.failOnSync ? EIO : 0;
+        };
+        CFileReplacer replacer(file.string(), options);
+        ASSERT_TRUE(replacer.Begin()) << replacer.Error();
+        ASSERT_TRUE(replacer.StartFromOldContent());
+        // Two ranges announced and the new end; then writes across a range already written
+        // and past it (only the bytes not kept yet are kept: the others are new by now).
+        const std::vector<afx::ByteRange> ranges = {{4, 8}, {30, 40}, {N, UINT64_MAX}};
+        ASSERT_TRUE(replacer.AnnounceWrites(ranges)) << replacer.Error();
+        ASSERT_TRUE(replacer.Write(4, "WXYZ", 4));
+        ASSERT_TRUE(replacer.Write(7, "123456", 6)) << "partly outside the announced ranges";
+        ASSERT_TRUE(replacer.Write(12, "78", 2));
+        ASSERT_TRUE(replacer.Write(30, "0123456789", 10));
+        // The last bytes, from 8 before the old end.
+        const std::string tail(c.newLength > N - 8 ? c.newLength - (N - 8) : 0, 'T');
+        bool ok = tail.empty() || replacer.Write(N - 8, tail.data(), tail.size());
+        if (ok && !c.abandon) ok = replacer.Commit(c.newLength);
+        replacer.Abandon();  // as the caller does on a failure or on Esc
+        tighter.reset();
+        if (!c.abandon) {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(replacer.Error().find(std::strerror(c.failOnSync ? EIO : EFBIG)), std::string::npos)
+                << replacer.Error();
+        }
+        if (c.putBackFails) {
+            const std::string patch = replacer.OldContentKeptAt();
+            ASSERT_FALSE(patch.empty());
+            EXPECT_NE(replacer.OldContentKeptMessage().find(patch), std::string::npos);
+            EXPECT_TRUE(replacer.TargetTouched());
+            EXPECT_TRUE(ReadFile(file) != old) << "the put-back was to fail";
+            EXPECT_TRUE(ApplyPatchFile(patch, file, old.size()) == old);
+            fs::remove(patch);
+        } else {
+            EXPECT_EQ(replacer.OldContentKeptAt(), "");
+            EXPECT_EQ(fs::file_size(file), N);
+            EXPECT_TRUE(ReadFile(dir / "link.bin") == old) << "the old bytes are not all back";
+        }
+        EXPECT_EQ(Names(dir), (std::vector<std::string>{"data.bin", "link.bin"}));
         fs::remove(dir / "link.bin");
     }
 }

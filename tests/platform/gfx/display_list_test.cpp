@@ -33,6 +33,20 @@ std::string Difference(const PixelBuffer& a, const PixelBuffer& b) {
     return {};
 }
 
+std::string Text(const Rect& r) {
+    if (gfx::IsEmpty(r)) return "empty";
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom);
+}
+
+// The smallest block holding every pixel where two buffers of one size differ.
+Rect ChangedBox(const PixelBuffer& a, const PixelBuffer& b) {
+    Rect box{};
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.Row(y)[x] != b.Row(y)[x]) box = gfx::Unite(box, Rect{x, y, x + 1, y + 1});
+    return box;
+}
+
 PixelBuffer Filled(int w, int h, Pixel color) {
     PixelBuffer b;
     b.Resize(w, h);
@@ -121,8 +135,19 @@ TEST_F(DisplayListTest, AnySequenceCopiedOutOrPlayedOutGivesThePixelsDrawnAtOnce
                     const Rect clip = AnyRect();
                     PixelBuffer played = Filled(W, H, 0x00123456);
                     PixelBuffer blitted = Filled(W, H, 0x00123456);
-                    sides.recorded.CopyTo(from, played, at, clip, sides.cells);
+                    const Rect changed = sides.recorded.CopyTo(from, played, at, clip, sides.cells);
                     gfx::Blit(blitted, clip, at.x, at.y, from.Width(), from.Height(), sides.direct, from.left, from.top);
+                    ASSERT_EQ(Difference(played, blitted), "") << "round " << round << ": " << calls;
+                    // It reports a block that holds every pixel it changed and lies in the block
+                    // it copied to; copied again, it changes none.
+                    const Rect copied = gfx::Intersect(
+                        gfx::Intersect(gfx::Offset(gfx::Intersect(from, Rect{0, 0, W, H}), at.x - from.left, at.y - from.top), clip),
+                        Rect{0, 0, W, H});
+                    ASSERT_TRUE(gfx::Contains(changed, ChangedBox(played, Filled(W, H, 0x00123456))))
+                        << "round " << round << ": " << calls << " reported " << Text(changed);
+                    ASSERT_TRUE(gfx::Contains(copied, changed)) << "round " << round << ": " << calls << " reported " << Text(changed);
+                    ASSERT_EQ(Text(sides.recorded.CopyTo(from, played, at, clip, sides.cells)), "empty")
+                        << "round " << round << ": " << calls;
                     ASSERT_EQ(Difference(played, blitted), "") << "round " << round << ": " << calls;
                     break;
                 }

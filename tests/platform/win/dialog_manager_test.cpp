@@ -1,5 +1,6 @@
 // Dialogs from templates: layout in dialog units, focus and tab order, Enter and Escape,
 // controls that want every key, failing custom controls, and the modal loop.
+#include <algorithm>
 #include <cstring>
 
 #include "tests/platform/win/dialog_fixture.h"
@@ -287,6 +288,83 @@ TEST_F(DialogTest, DialogItemIntegers) {
     EXPECT_STREQ(buffer, "4294967295");
     EXPECT_EQ(GetDlgItemTextA(dlg, 4242, buffer, sizeof buffer), 0u);
     DestroyWindow(dlg);
+}
+
+// The first tab stop is found by the controls' own styles, so a dialog that is still hidden
+// hands it to WM_INITDIALOG and focuses it with its text selected before it is shown; a
+// control hidden or disabled by its own style is passed over.
+struct InitSeen {
+    HWND firstTab = nullptr;
+    bool dialogVisible = true;
+};
+
+INT_PTR RecordInit(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) {
+        auto* seen = reinterpret_cast<InitSeen*>(lParam);
+        seen->firstTab = reinterpret_cast<HWND>(wParam);
+        seen->dialogVisible = IsWindowVisible(dlg) != FALSE;
+        return TRUE;
+    }
+    return EndOnCommand(dlg, msg, wParam, lParam);
+}
+
+TEST_F(DialogTest, HiddenDialogFocusesItsFirstTabStopWithItsTextSelected) {
+    struct Case {
+        DWORD removed;  // taken from the first field's own style
+        DWORD added;
+        int firstTab;
+    };
+    const Case cases[] = {{0, 0, 1000}, {WS_VISIBLE, 0, IDOK}, {0, WS_DISABLED, IDOK}};
+    for (const Case& c : cases) {
+        win::DialogResource t = dialogtest::Template130();
+        // The first number field first in the tab order, with text in it.
+        std::rotate(t.items.begin(), t.items.begin() + 2, t.items.begin() + 3);
+        ASSERT_EQ(t.items.front().id, 1000);
+        t.items.front().text = "1234";
+        t.items.front().style = (t.items.front().style & ~c.removed) | c.added;
+        InitSeen seen;
+        const HWND dlg = CreateDialogIndirectParamA(nullptr, &t, owner, RecordInit, reinterpret_cast<LPARAM>(&seen));
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_FALSE(seen.dialogVisible);
+        EXPECT_FALSE(IsWindowVisible(dlg));
+        EXPECT_EQ(seen.firstTab, GetDlgItem(dlg, c.firstTab)) << c.firstTab;
+        EXPECT_EQ(GetFocus(), GetDlgItem(dlg, c.firstTab)) << c.firstTab;
+        EXPECT_EQ(GetNextDlgTabItem(dlg, nullptr, FALSE), GetDlgItem(dlg, c.firstTab));
+        if (c.firstTab == 1000) {
+            DWORD start = 99, end = 99;
+            SendDlgItemMessageA(dlg, 1000, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            EXPECT_EQ(start, 0u);
+            EXPECT_EQ(end, 4u);
+        }
+        DestroyWindow(dlg);
+    }
+}
+
+// A modal dialog shows with the focus in its first field and the field's text selected, so
+// that typing replaces it.
+TEST_F(DialogTest, ModalDialogOpensWithItsFirstFieldSelected) {
+    win::DialogResource t = dialogtest::Template130();
+    std::rotate(t.items.begin(), t.items.begin() + 2, t.items.begin() + 3);
+    t.items.front().text = "1234";
+    HWND focus = nullptr;
+    int focusId = 0;
+    DWORD start = 99, end = 99;
+    bool shown = false;
+    Then([&] {
+        focus = GetFocus();
+        focusId = GetDlgCtrlID(focus);
+        shown = IsWindowVisible(GetActiveWindow()) != FALSE;
+        SendMessageA(focus, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        host.PressKey(VK_ESCAPE);
+    });
+    InitSeen seen;
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, owner, RecordInit, reinterpret_cast<LPARAM>(&seen)), IDCANCEL);
+    ASSERT_NE(seen.firstTab, nullptr);
+    EXPECT_EQ(focusId, 1000);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(focus, seen.firstTab);
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 4u);
 }
 
 }  // namespace
