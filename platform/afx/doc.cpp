@@ -49,8 +49,11 @@ public:
         UINT done = 0;
         while (done < count) {
             if (work && !work->Continue(position + done, length)) AfxThrowUserException();
-            const UINT slice = work ? static_cast<UINT>(std::min<std::uint64_t>(count - done, SLICE_BYTES)) : count - done;
-            if (work) hugePages.BeforeSlice(out + done, slice);
+            UINT slice = work ? static_cast<UINT>(std::min<std::uint64_t>(count - done, SLICE_BYTES)) : count - done;
+            if (work) {
+                slice = static_cast<UINT>(hugePages.SliceBytes(out + done, slice));
+                hugePages.BeforeSlice(out + done, slice);
+            }
             const ssize_t n = ::read(fd, out + done, slice);
             if (work) hugePages.AfterSlice();
             if (n < 0) {

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace afx {
@@ -23,6 +24,13 @@ void Advise(void* at, std::size_t bytes, int advice) {
 }
 
 }  // namespace
+
+std::size_t CHugePageAdvisor::SliceBytes(const void* at, std::size_t wanted) const {
+    if (!measured || stalls >= MAX_STALLS || slicesToWait > 0 || probed) return wanted;
+    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    const std::size_t toBoundary = (HUGE_PAGE_BYTES - address % HUGE_PAGE_BYTES) % HUGE_PAGE_BYTES;
+    return std::min(wanted, toBoundary + HUGE_PAGE_BYTES);
+}
 
 void CHugePageAdvisor::BeforeSlice(void* at, std::size_t bytes) {
     advised = measured && stalls < MAX_STALLS && slicesToWait == 0;
@@ -49,6 +57,9 @@ void CHugePageAdvisor::AfterSlice() {
         // up, so that they cost little in all.
         ++stalls;
         slicesToWait = RETRY_AFTER_SLICES;
+        probed = false;
+    } else if (advised) {
+        probed = true;
     }
 }
 

@@ -150,6 +150,29 @@ TEST_F(InputTest, AHeldKeyPressedAgainIsARepeat) {
     EXPECT_TRUE(NextOf(Event::Type::KeyUp));
 }
 
+// The window manager's focus rules read when the user last pressed a key (_NET_WM_USER_TIME, on
+// the window itself, or with a window manager that supports it on the window named by
+// _NET_WM_USER_TIME_WINDOW): the time of the last press is there once the host has taken the
+// presses and waits for more, a later press a later time.
+TEST_F(InputTest, TheLastKeyPressTimeReachesTheWindowManager) {
+    const unsigned long window = XWindowOf(FindWindow("input"));
+    auto pressAndWait = [&](const char* key) -> std::optional<unsigned long> {
+        if (!XdoTool({"key", key}) || !NextOf(Event::Type::KeyUp)) return std::nullopt;
+        WaitFor([](const Event&) { return false; }, 100);
+        auto time = PropertyItems(window, "_NET_WM_USER_TIME");
+        if (const auto timeWindow = PropertyItems(window, "_NET_WM_USER_TIME_WINDOW");
+            !time && timeWindow && timeWindow->size() == 1)
+            time = PropertyItems(timeWindow->front(), "_NET_WM_USER_TIME");
+        if (!time || time->size() != 1) return std::nullopt;
+        return time->front();
+    };
+    const auto first = pressAndWait("a");
+    ASSERT_TRUE(first);
+    const auto second = pressAndWait("b");
+    ASSERT_TRUE(second);
+    EXPECT_GT(*second, *first);
+}
+
 // A French keyboard: the 2 key types "é" (Latin-1 0xE9) and is still the key '2'; Q and A
 // are where the letters are printed.
 TEST_F(InputTest, OtherLayoutsTypeLatinOneAndKeepTheirKeys) {

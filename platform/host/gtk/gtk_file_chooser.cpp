@@ -64,6 +64,7 @@ void FitOnScreen(GtkWindow* dialog, GtkWindow* parent, const Rect& screen) {
 
 std::optional<std::string> GtkHost::ChooseFile(const FileDialogRequest& request) {
     const bool save = request.kind == FileDialogKind::Save;
+    TellUserTime();  // the chooser is shown for the user's last press
     GtkWindow* parent = nullptr;
     if (GtkSurface* owner = Find(request.owner); owner != nullptr) {
         parent = GTK_WINDOW(owner->window);

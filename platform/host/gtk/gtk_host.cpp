@@ -106,9 +106,11 @@ GtkHost::GtkHost(GdkDisplay* display)
     closedHandler_ = g_signal_connect(display_, "closed", G_CALLBACK(OnDisplayClosed), this);
     ExpectErrorsOfDestroyedWindows(display_);
     clipboard_ = MakeClipboard(display_);
+    keyPressTimes_ = std::make_unique<KeyPressTimes>(*this, display_);
 }
 
 GtkHost::~GtkHost() {
+    keyPressTimes_.reset();
     StoreClipboard(*clipboard_);  // what the program copied outlives it, where a manager keeps it
     clipboard_.reset();
     for (auto& [id, s] : surfaces_) {
@@ -273,6 +275,7 @@ void GtkHost::Show(SurfaceId surface, bool visible) {
         gtk_widget_hide(s->window);
         return;
     }
+    TellUserTime();  // a window shown for a key press is the user's doing
     gtk_window_set_focus_on_map(GTK_WINDOW(s->window), TRUE);
     gtk_widget_show_all(s->window);
     // A popup shows where it was placed, also if the window was realised somewhere else.
@@ -288,6 +291,7 @@ void GtkHost::ShowInactive(SurfaceId surface) {
         return;
     }
     s->visible = true;
+    TellUserTime();
     // Asks the window manager, too, to leave the focus where it is.
     gtk_window_set_focus_on_map(GTK_WINDOW(s->window), FALSE);
     gtk_widget_show_all(s->window);
@@ -298,6 +302,7 @@ void GtkHost::Activate(SurfaceId surface) {
     // A hidden surface gets the focus when it is shown; presenting it now would map it
     // before the window system has shown it, and without its content.
     if (GtkSurface* s = Find(surface); s != nullptr && s->kind != SurfaceKind::Popup && s->visible) {
+        TellUserTime();
         GiveFocus(*s);
     }
 }
@@ -441,6 +446,7 @@ std::optional<Event> GtkHost::WaitEvent(std::optional<std::uint64_t> deadlineMs)
         if (deadlineMs && now >= *deadlineMs) {
             return std::nullopt;
         }
+        TellUserTime();  // the presses so far are taken
         // Each wait has its own timeout source, so waits nested in modal loops keep theirs.
         bool fired = false;
         guint timer = 0;
@@ -473,6 +479,12 @@ Event GtkHost::Make(Event::Type type, const GtkSurface& surface) const {
     e.surface = surface.id;
     e.timeMs = NowMs();
     return e;
+}
+
+bool GtkHost::Owns(GdkWindow* window) const {
+    return std::any_of(surfaces_.begin(), surfaces_.end(), [window](const auto& entry) {
+        return entry.second->window != nullptr && gtk_widget_get_window(entry.second->window) == window;
+    });
 }
 
 GtkSurface* GtkHost::Find(SurfaceId surface) {

@@ -29,6 +29,31 @@ struct ObjectDeleter {
 using CursorPtr = std::unique_ptr<GdkCursor, ObjectDeleter>;
 
 class GtkHost;
+
+// The time of the last key press on one of the host's windows, given to the window manager
+// once the presses are taken instead of at each (gtk_user_time.cpp).
+class KeyPressTimes {
+public:
+    KeyPressTimes(GtkHost& host, GdkDisplay* display);
+    ~KeyPressTimes();
+    KeyPressTimes(const KeyPressTimes&) = delete;
+    KeyPressTimes& operator=(const KeyPressTimes&) = delete;
+
+    // Keeps the time of an X key press on a window of ours, and takes it off the event.
+    void Take(void* xevent, GdkWindow* window);
+    // Writes the latest press's time for the window manager, if one is not written yet.
+    void Tell();
+
+private:
+    GtkHost& host_;
+    GdkDisplay* display_;
+    int inputOpcode_ = -1;     // the input extension's, whose events carry the keys
+    bool filtering_ = false;
+    unsigned long window_ = 0;  // the top-level X window of the last press
+    unsigned long time_ = 0;
+    bool pending_ = false;
+};
+
 class X11Clipboard;  // gtk_x11_clipboard.h
 
 // Frees the clipboard where its type is known (gtk_clipboard.cpp).
@@ -97,6 +122,10 @@ public:
     Event Make(Event::Type type, const GtkSurface& surface) const;
     KeyModifiers ModifiersOf(GdkModifierType state) const;
     GtkSurface* Find(SurfaceId surface);
+    // Whether this top-level GDK window is one of the surfaces'.
+    bool Owns(GdkWindow* window) const;
+    // Gives the window manager the time of the last key press before it sees more of us.
+    void TellUserTime() { keyPressTimes_->Tell(); }
     GdkDisplay* Display() const { return display_; }
     std::set<std::uint16_t>& KeysDown() { return keysDown_; }
     // X keeps no Scroll Lock state that every server reports, so the host counts the presses.
@@ -121,6 +150,7 @@ private:
     bool scrollLock_ = false;
     std::unique_ptr<X11Clipboard, X11ClipboardDeleter> clipboard_;
     std::map<CursorShape, CursorPtr> cursors_;
+    std::unique_ptr<KeyPressTimes> keyPressTimes_;
 };
 
 // Another client may destroy one of our windows at any time, and GDK may still make requests
