@@ -58,6 +58,7 @@ Desktop::~Desktop() {
     }
     while (!state_->modules.empty()) {
         auto module = std::move(state_->modules.back().second);
+        state_->moduleAt[state_->modules.back().first] = nullptr;
         state_->modules.pop_back();
         module.reset();
     }
@@ -154,27 +155,21 @@ std::shared_ptr<void>* WindowSlot(HWND hwnd, std::type_index type) {
 
 }  // namespace internal
 
-std::shared_ptr<void>* FindDesktopSlot(std::type_index type) {
-    auto& modules = internal::State().modules;
-    // Asked for on every drawing call: the names' addresses first, which are the same for one
-    // type in one program, before comparing types in full.
-    for (auto& [key, value] : modules) {
-        if (key.name() == type.name()) {
-            return &value;
-        }
-    }
-    for (auto& [key, value] : modules) {
-        if (key == type) {
-            return &value;
-        }
-    }
-    return nullptr;
+std::size_t NewDesktopSlotIndex() {
+    static std::size_t count = 0;
+    return count++;
 }
 
-std::shared_ptr<void>& AddDesktopSlot(std::type_index type) {
-    auto& modules = internal::State().modules;
-    modules.emplace_back(type, nullptr);
-    return modules.back().second;
+void* FindDesktopSlot(std::size_t index) {
+    const std::vector<void*>& at = internal::State().moduleAt;
+    return index < at.size() ? at[index] : nullptr;
+}
+
+void AddDesktopSlot(std::size_t index, std::shared_ptr<void> data) {
+    internal::DesktopState& s = internal::State();
+    if (s.moduleAt.size() <= index) s.moduleAt.resize(index + 1, nullptr);
+    s.moduleAt[index] = data.get();
+    s.modules.emplace_back(index, std::move(data));
 }
 
 }  // namespace win

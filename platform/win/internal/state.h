@@ -18,6 +18,7 @@
 #include "platform/host/host.h"
 #include "platform/win/internal/rect_list.h"
 #include "platform/win/internal/surface.h"
+#include "platform/win/recycling_allocator.h"
 #include "platform/win/types.h"
 
 namespace win {
@@ -149,7 +150,7 @@ struct DesktopState {
     std::vector<std::shared_ptr<WindowClass>> classes;  // index i has atom 0xC000 + i
     bool systemClassesDone = false;
 
-    std::deque<QueueEntry> queue;
+    std::deque<QueueEntry, RecyclingAllocator<QueueEntry>> queue;  // its pieces recycled: every message passes
     bool quitPosted = false;
     int quitCode = 0;
     std::function<bool()> idleHandler;
@@ -180,7 +181,8 @@ struct DesktopState {
     std::unordered_map<std::uintptr_t, GlobalBlock> globals;
     ClipboardState clipboard;
 
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> modules;  // creation order
+    std::vector<std::pair<std::size_t, std::shared_ptr<void>>> modules;  // by slot index, in creation order
+    std::vector<void*> moduleAt;  // each module by its slot index (DesktopSlotIndex), null if not made
     std::uintptr_t lastHandle = 0;  // NextHandleValue's last value
 };
 
