@@ -72,6 +72,7 @@ void FreeWindow(HWND hwnd) {
     if (w->surface != host::NO_SURFACE) {
         s.host->DestroySurface(w->surface);
     }
+    if (w->parent == nullptr && w->buffer.pixels.data() != nullptr) s.spareBuffer = std::move(w->buffer);
     // Module data may call back into the window system while it goes away; take it out first.
     auto owned = std::move(s.windows.find(Key(hwnd))->second);
     s.windows.erase(Key(hwnd));

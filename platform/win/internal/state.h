@@ -145,6 +145,9 @@ struct DesktopState {
 
     std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
     std::vector<HWND> topLevels;  // in creation order
+    // The pixels of the last top-level window destroyed, for the next one of that size: a dialog
+    // opened again, a popup shown at every click, then costs no fresh memory to draw into.
+    PixelBuffer spareBuffer;
     std::vector<HWND> zOrder;     // the same windows, the topmost first
     HWND desktopWindow = nullptr;
     std::vector<std::shared_ptr<WindowClass>> classes;  // index i has atom 0xC000 + i
