@@ -51,6 +51,7 @@ Desktop::~Desktop() {
         if (it->second->desktopWindow) {
             ++it;
         } else {
+            state_->foundHandle = nullptr;
             auto owned = std::move(it->second);
             it = state_->windows.erase(it);
             owned.reset();
@@ -140,9 +141,13 @@ Window* Find(HWND hwnd) {
     if (hwnd == nullptr || g_current == nullptr) {
         return nullptr;
     }
-    auto& windows = g_current->State().windows;
-    const auto it = windows.find(Key(hwnd));
-    return it != windows.end() ? it->second.get() : nullptr;
+    DesktopState& s = g_current->State();
+    if (hwnd == s.foundHandle) return s.foundWindow;
+    const auto it = s.windows.find(Key(hwnd));
+    if (it == s.windows.end() || it->second == nullptr) return nullptr;
+    s.foundHandle = hwnd;
+    s.foundWindow = it->second.get();
+    return s.foundWindow;
 }
 
 std::shared_ptr<void>* WindowSlot(HWND hwnd, std::type_index type) {

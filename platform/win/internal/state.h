@@ -144,6 +144,10 @@ struct DesktopState {
     Desktop* owner = nullptr;
 
     std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
+    // The window Find found last: most calls ask for the window of the one before.
+    // Forgotten before a window leaves `windows`.
+    HWND foundHandle = nullptr;
+    Window* foundWindow = nullptr;
     std::vector<HWND> topLevels;  // in creation order
     // The pixels of the last top-level window destroyed, for the next one of that size: a dialog
     // opened again, a popup shown at every click, then costs no fresh memory to draw into.
