@@ -100,6 +100,9 @@ struct GdiState {
     Table<GdiObject> objects;
     Table<DcObject> dcs;
     FoundObject<DcObject> dc;  // FindDc's last find
+    // The last bitmap deleted, for the next one made of its size: every paint of a control
+    // draws into an off-screen bitmap of the same size and deletes it.
+    std::optional<gfx::Bitmap> spareBitmap;
     // Shared icons, one handle per resource id. The resource itself is looked up at each
     // use, so a replaced resource table never leaves a handle pointing at freed data.
     std::map<std::uintptr_t, UINT> icons;
