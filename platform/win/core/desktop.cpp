@@ -4,6 +4,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/win/gdi/objects.h"
 #include "platform/win/internal/extension.h"
 #include "platform/win/internal/state.h"
 #include "platform/win/window.h"
@@ -159,6 +160,11 @@ std::shared_ptr<void>* WindowSlot(HWND hwnd, std::type_index type) {
 }
 
 }  // namespace internal
+
+void ReleaseSpareMemory() {
+    internal::State().spareBuffer = internal::PixelBuffer{};
+    gdi::ReleaseSpareBitmap();
+}
 
 std::size_t NewDesktopSlotIndex() {
     static std::size_t count = 0;

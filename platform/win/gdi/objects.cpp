@@ -96,6 +96,10 @@ GdiState::GdiState() : nextSerial(internal::HandleBase(STOCK_LIMIT)) {}
 
 GdiState& State() { return internal::ModuleState<GdiState>(); }
 
+void ReleaseSpareBitmap() {
+    if (GdiState* state = TryState()) state->spareBitmap.reset();
+}
+
 GdiState* TryState() { return CurrentDesktop() != nullptr ? &State() : nullptr; }
 
 HGDIOBJ AddObject(GdiObject object) {

@@ -109,6 +109,8 @@ struct GdiState {
     std::map<UINT, HICON> iconsById;
 };
 GdiState& State();
+// Gives back the last deleted bitmap kept for the next one of its size.
+void ReleaseSpareBitmap();
 // The current desktop's tables, or null when there is no desktop: then every object call
 // fails instead of throwing.
 GdiState* TryState();
