@@ -54,17 +54,16 @@ CDirectWriter::CDirectWriter(int descriptor, Refusal refused) : fd(descriptor), 
     const long page = ::sysconf(_SC_PAGESIZE);
     offsetAlignment = page > 0 ? static_cast<std::size_t>(page) : 4096;
     memoryAlignment = offsetAlignment;
+    usable = true;  // until the file system refuses the flag or a write
 #ifdef STATX_DIOALIGN
     struct statx info {};
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_DIOALIGN, &info) == 0 && (info.stx_mask & STATX_DIOALIGN) != 0) {
         // The file system says what it needs, and 0 when it takes no direct writes.
-        if (info.stx_dio_mem_align == 0 || info.stx_dio_offset_align == 0) return;
+        usable = info.stx_dio_mem_align != 0 && info.stx_dio_offset_align != 0;
         offsetAlignment = std::max<std::size_t>(offsetAlignment, info.stx_dio_offset_align);
-        memoryAlignment = info.stx_dio_mem_align;
+        memoryAlignment = std::max<std::size_t>(1, info.stx_dio_mem_align);
     }
 #endif
-    // A file system without direct writes refuses the flag.
-    usable = SetDirect(true) && SetDirect(false);
 }
 
 bool CDirectWriter::SetDirect(bool on) {
@@ -83,7 +82,7 @@ bool CDirectWriter::Write(std::uint64_t offset, const std::uint8_t* bytes, std::
     const std::uint64_t last = RoundDown(end, offsetAlignment);
     const auto head = static_cast<std::size_t>(first - offset);
     const bool goesDirect = usable && last > first && last - first >= MIN_DIRECT_RUN &&
-                        reinterpret_cast<std::uintptr_t>(bytes + head) % memoryAlignment == 0;
+                            reinterpret_cast<std::uintptr_t>(bytes + head) % memoryAlignment == 0;
     if (!goesDirect) return SetDirect(false) && WriteAll(fd, offset, bytes, count);
     const auto run = static_cast<std::size_t>(last - first);
     return (head == 0 || (SetDirect(false) && WriteAll(fd, offset, bytes, head))) &&
@@ -94,14 +93,17 @@ bool CDirectWriter::Write(std::uint64_t offset, const std::uint8_t* bytes, std::
 bool CDirectWriter::WriteDirect(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
+        // A file system that takes no direct writes refuses the flag, or this write (as does
+        // one that a short write left out of line): the rest goes through the cache, and no
+        // more direct writes are tried.
         if (!SetDirect(true)) break;
-        const int refused = refusal ? refusal() : 0;
-        const ssize_t n = refused != 0 ? -1
-                                       : ::pwrite(fd, bytes + done, count - done, static_cast<off_t>(offset + done));
-        if (refused != 0) errno = refused;
+        ssize_t n = -1;
+        if (const int refused = refusal ? refusal() : 0; refused != 0) {
+            errno = refused;
+        } else {
+            n = ::pwrite(fd, bytes + done, count - done, static_cast<off_t>(offset + done));
+        }
         if (n < 0 && errno == EINTR) continue;
-        // A file system that will not take this write directly (or a short write that left
-        // the rest out of line) gets the rest through the cache, and no more direct writes.
         if (n < 0 && errno == EINVAL) break;
         if (n < 0) return false;
         if (n == 0) {

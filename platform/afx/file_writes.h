@@ -50,7 +50,7 @@ private:
 
     int fd;
     Refusal refusal;
-    bool usable = false;
+    bool usable = false;              // direct writes may be tried
     bool direct = false;              // O_DIRECT is set on the descriptor
     std::size_t offsetAlignment = 0;  // of offsets and lengths
     std::size_t memoryAlignment = 0;  // of the memory written from
