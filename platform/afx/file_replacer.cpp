@@ -328,7 +328,8 @@ bool CFileReplacer::BeginReplace(bool exists) {
         }
     }
     // The old file's cached pages are of no more use once the document holds its bytes; left
-    // in the cache beside the new file's, they would double what the save costs the system.
+    // in the cache beside the new file's (where its writes cannot go to the disk directly),
+    // they would double what the save costs the system.
     if (exists) ::posix_fadvise(target.Get(), 0, 0, POSIX_FADV_DONTNEED);
     directWriter.emplace(output.Get(), options.directWriteError);
     way = ReplaceWay::Replace;

@@ -37,8 +37,6 @@ public:
     CDirectWriter(const CDirectWriter&) = delete;
     CDirectWriter& operator=(const CDirectWriter&) = delete;
 
-    // Whether direct writes may still be made (the file system takes them, none was refused).
-    bool Usable() const { return usable; }
     // Writes all `count` bytes at `offset`. False with errno.
     bool Write(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count);
 
