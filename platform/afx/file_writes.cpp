@@ -96,10 +96,11 @@ bool CDirectWriter::WriteDirect(std::uint64_t offset, const std::uint8_t* bytes,
         // A file system that takes no direct writes refuses the flag, or this write (as does
         // one that a short write left out of line): the rest goes through the cache, and no
         // more direct writes are tried.
-        if (!SetDirect(true)) break;
         ssize_t n = -1;
         if (const int refused = refusal ? refusal() : 0; refused != 0) {
             errno = refused;
+        } else if (!SetDirect(true)) {
+            break;
         } else {
             n = ::pwrite(fd, bytes + done, count - done, static_cast<off_t>(offset + done));
         }
