@@ -30,7 +30,7 @@ BOOL CCorvaneCtrlDoc::OnNewDocument() {
         return FALSE;
     }
     constexpr std::uint32_t length = sizeof(EMPTY_DOCUMENT_TEXT);  // the text and its zero byte
-    auto bytes = std::make_unique<std::uint8_t[]>(length);
+    afx::PageBytes bytes = afx::AllocatePageBytes(length);
     std::memcpy(bytes.get(), EMPTY_DOCUMENT_TEXT, length);
     ReplaceBuffer(std::move(bytes), length);
     return TRUE;
@@ -64,7 +64,7 @@ void CCorvaneCtrlDoc::Serialize(CArchive& ar) {
         }
         const auto length = static_cast<std::uint32_t>(fileLength);
         // Read over at once, so not zero-filled first.
-        auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+        afx::PageBytes bytes = afx::AllocatePageBytes(length);
         std::uint32_t done = 0;
         while (done < length) {
             const UINT got = file->Read(bytes.get() + done, length - done);
@@ -79,8 +79,8 @@ void CCorvaneCtrlDoc::Serialize(CArchive& ar) {
     }
 }
 
-void CCorvaneCtrlDoc::ReplaceBuffer(std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t length) {
-    std::unique_ptr<std::uint8_t[]> old = std::move(buffer);
+void CCorvaneCtrlDoc::ReplaceBuffer(afx::PageBytes bytes, std::uint32_t length) {
+    afx::PageBytes old = std::move(buffer);
     buffer = std::move(bytes);
     bufferLength = length;
     UpdateAllViews(nullptr, HINT_BUFFER_REPLACED);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/afx/doc.h"
+#include "platform/afx/page_bytes.h"
 
 class CCorvaneCtrlDoc : public CDocument {
     DECLARE_DYNCREATE(CCorvaneCtrlDoc)
@@ -35,8 +36,8 @@ public:
     bool GetChangedRanges(std::vector<afx::ByteRange>& ranges) override;
 
     // The document's bytes; read directly by the view. Null until the first new-document
-    // or load step.
-    std::unique_ptr<std::uint8_t[]> buffer;
+    // or load step. On a page boundary, so that a save can hand them to the disk directly.
+    afx::PageBytes buffer;
     std::uint32_t bufferLength = 0;
 
 protected:
@@ -47,5 +48,5 @@ protected:
 
 private:
     // Makes `bytes` the document's block, tells the views, then releases the old block.
-    void ReplaceBuffer(std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t length);
+    void ReplaceBuffer(afx::PageBytes bytes, std::uint32_t length);
 };

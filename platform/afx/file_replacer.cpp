@@ -24,9 +24,6 @@ namespace afx {
 namespace {
 
 constexpr int MAX_NAME_ATTEMPTS = 100;
-// Large writes go out in pieces, each sent on its way to the disk at once, so that the final
-// sync finds most of the work done.
-constexpr std::size_t WRITE_PIECE = std::size_t{16} << 20;
 constexpr const char* NEW_ROLE = "save";
 constexpr const char* OLD_ROLE = "old";
 
@@ -56,30 +53,6 @@ bool NamesFile(int folder, const std::string& name, int fd) {
            SameFile(atName, open);
 }
 
-bool WriteAt(int fd, std::uint64_t offset, const std::uint8_t* bytes, std::size_t count) {
-    const bool large = count > WRITE_PIECE;
-    while (count > 0) {
-        const std::size_t piece = std::min(count, WRITE_PIECE);
-        for (std::size_t done = 0; done < piece;) {
-            const ssize_t n = ::pwrite(fd, bytes + done, piece - done, static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                if (n == 0) errno = ENOSPC;
-                return false;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        // Only a hint: the bytes are written either way.
-        if (large)
-            ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(piece),
-                              SYNC_FILE_RANGE_WRITE);
-        offset += piece;
-        bytes += piece;
-        count -= piece;
-    }
-    return true;
-}
-
 // Copies `length` bytes at `fromOffset` of one open file to `toOffset` of the other, in the
 // kernel where it can (a file system may share the blocks).
 bool CopyBytes(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffset, std::uint64_t length) {
@@ -105,7 +78,7 @@ bool CopyBytes(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffse
             if (n == 0) errno = EIO;
             return false;
         }
-        if (!WriteAt(to, static_cast<std::uint64_t>(out), chunk.data(), static_cast<std::size_t>(n)))
+        if (!WriteAll(to, static_cast<std::uint64_t>(out), chunk.data(), static_cast<std::size_t>(n)))
             return false;
         in += n;
         out += n;
@@ -115,7 +88,7 @@ bool CopyBytes(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffse
 }
 
 bool WriteText(int fd, std::uint64_t offset, const std::string& text) {
-    return WriteAt(fd, offset, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return WriteAll(fd, offset, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 // A path on one line of the patch file's header.
@@ -355,8 +328,10 @@ bool CFileReplacer::BeginReplace(bool exists) {
         }
     }
     // The old file's cached pages are of no more use once the document holds its bytes; left
-    // in the cache beside the new file's, they would double what the save costs the system.
+    // in the cache beside the new file's (where its writes cannot go to the disk directly),
+    // they would double what the save costs the system.
     if (exists) ::posix_fadvise(target.Get(), 0, 0, POSIX_FADV_DONTNEED);
+    directWriter.emplace(output.Get(), options.directWriteError);
     way = ReplaceWay::Replace;
     return true;
 }
@@ -529,7 +504,8 @@ bool CFileReplacer::Write(std::uint64_t offset, const void* bytes, std::size_t c
         wroteInPlace = true;
     }
     wroteNew = true;
-    return WriteAt(output.Get(), offset, from, count) || FailErrno("");
+    if (directWriter) return directWriter->Write(offset, from, count) || FailErrno("");
+    return WriteAll(output.Get(), offset, from, count) || FailErrno("");
 }
 
 bool CFileReplacer::Commit(std::uint64_t length) {
@@ -554,6 +530,7 @@ bool CFileReplacer::Commit(std::uint64_t length) {
         return false;
     }
     done = true;
+    directWriter.reset();
     output.Reset();
     deferral.reset();
     return true;
@@ -693,6 +670,7 @@ void CFileReplacer::Abandon() {
         case ReplaceWay::IntoDevice:
             break;
     }
+    directWriter.reset();
     output.Reset();
     deferral.reset();
 }

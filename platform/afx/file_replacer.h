@@ -42,6 +42,9 @@
 //
 // The content is given as writes at offsets: a whole new content is one write at 0; a caller
 // that knows which bytes changed starts from the old content and writes only those ranges.
+// Large writes into a new file go from the caller's memory straight to the disk where the file
+// system takes that (CDirectWriter), so that saving a large document does not fill the page
+// cache with a second copy of it: memory that starts on a page boundary (PageBytes) lets them.
 #pragma once
 
 #include <sys/stat.h>
@@ -57,6 +60,7 @@
 
 #include "platform/afx/byte_range.h"
 #include "platform/afx/file_location.h"
+#include "platform/afx/file_writes.h"
 #include "platform/afx/unique_fd.h"
 
 namespace afx {
@@ -103,6 +107,9 @@ public:
         // For tests: the error the final sync of an in-place write fails with (0: none), asked
         // once the new length is set.
         std::function<int()> inPlaceSyncError;
+        // For tests: asked before each write that would go from memory straight to the disk
+        // (see CDirectWriter); an error number makes it fail with it (0: none).
+        std::function<int()> directWriteError;
     };
 
     explicit CFileReplacer(std::string target);
@@ -194,6 +201,7 @@ private:
     bool targetExists = false;
 
     UniqueFd output;      // where the new bytes go: the new file, or the target for writing
+    std::optional<CDirectWriter> directWriter;  // the new file's writes, when replacing
     std::string newName;  // the new file's name in the folder once it has one
     bool wroteInPlace = false;
     bool wroteNew = false;  // anything written into the new file yet

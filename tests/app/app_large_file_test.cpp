@@ -1,10 +1,12 @@
 // Loading and saving a large file in slices: the window keeps the document it showed until the
 // whole file is read, tells how far a load or save got, and Esc stops it with nothing changed.
-// A save into the file the document came from writes only the bytes that changed where it can.
+// A save into the file the document came from writes only the bytes that changed where it can;
+// a whole large document saved goes to the disk without staying in the page cache beside it.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/afx/ids.h"
 #include "platform/afx/sliced_work.h"
 #include "tests/app/app_fixture.h"
+#include "tests/platform/afx/scratch_folder.h"
 
 namespace apptest {
 namespace {
@@ -140,6 +143,26 @@ TEST_F(LargeFileTest, ALargeSaveShowsItsProgressAndEscStopsItWithoutAFile) {
         }
     }
     EXPECT_EQ(ReadFile(path), Zeros()) << "the file it came from was never written";
+}
+
+// The document's bytes go from its own memory to the disk where the file system takes that: the
+// saved file does not take a second copy of the document's size in the page cache.
+TEST_F(LargeFileTest, ALargeDocumentSavedWholeIsNotLeftInThePageCache) {
+    const auto path = MakeLargeFile(0x00);
+    ASSERT_TRUE(Start({path.string()}));
+    TypeIntoControl("9");
+    const auto copy = dir / "copy.bin";
+    host.QueueFileAnswer(copy.string());
+    Command(ID_FILE_SAVE_AS);  // a new file: every byte is written
+    ASSERT_FALSE(Doc()->IsModified()) << Message();
+    if (afxtest::TakesDirectWrites(dir)) {
+        EXPECT_EQ(afxtest::CachedBytes(copy), 0u);
+    } else {
+        std::printf("note: %s takes no direct writes; only the bytes were checked\n", dir.c_str());
+    }
+    std::vector<std::uint8_t> expected = Zeros();
+    expected[0] = 0x90;
+    EXPECT_EQ(ReadFile(copy), expected);
 }
 
 // A file with a second name is written in place; only the ranges the undo history changed are

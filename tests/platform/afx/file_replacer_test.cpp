@@ -2,7 +2,8 @@
 // group, access lists, user attributes), when it is written in place instead (hard links, an
 // owner that cannot be carried, a read-only folder), targets that are not regular files,
 // names that could be planted on (a deterministic seam between creating and committing),
-// long names and paths, failing writes, and a save killed part-way.
+// long names and paths, failing writes, large writes that go to the disk without the page
+// cache, and a save killed part-way.
 #include <acl/libacl.h>
 #include <fcntl.h>
 #include <sys/acl.h>
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/afx/file_replacer.h"
+#include "platform/afx/page_bytes.h"
 #include "tests/platform/afx/app_test_support.h"
 #include "tests/platform/afx/as_user.h"
 #include "tests/platform/afx/scratch_folder.h"
@@ -693,6 +695,108 @@ TEST_F(FileReplacerTest, APathLongerThanPathMaxIsSavedThroughItsFolders) {
     EXPECT_TRUE(identity.exists);
     EXPECT_EQ(identity.size, std::strlen(NEW));
     EXPECT_EQ(deep.Read("deep.bin"), NEW);
+}
+
+// --- Large writes straight to the disk -------------------------------------------------------
+
+constexpr std::size_t MiB = std::size_t{1} << 20;
+constexpr std::size_t PAGE = afx::PAGE_BYTES_ALIGNMENT;
+
+// A page-aligned block of `count` patterned bytes.
+afx::PageBytes Pattern(std::size_t count) {
+    afx::PageBytes block = afx::AllocatePageBytes(count);
+    for (std::size_t i = 0; i < count; ++i) block[i] = static_cast<std::uint8_t>(i * 13 + i / 4093);
+    return block;
+}
+
+struct DirectCase {
+    const char* what;
+    std::size_t memoryShift;          // where in a page the bytes start
+    std::vector<std::size_t> pieces;  // the writes, one after the other
+    // Where the file system takes direct writes: at most this many pages of the new file are
+    // left in the page cache (the parts out of line); -1 where everything goes through it.
+    int cachedPages;
+};
+
+// The bytes are right however a save is cut into writes; where the file system takes direct
+// writes, whole pages from memory on a page boundary reach the disk without the page cache.
+TEST_F(FileReplacerTest, LargeWritesOfANewFileGoToTheDiskWithoutThePageCache) {
+    const DirectCase cases[] = {
+        {"one write of whole pages", 0, {8 * MiB}, 0},
+        {"slices, the last with a tail out of line", 0, {3 * MiB, 3 * MiB, 2 * MiB + 123}, 1},
+        {"a small first write, then one that starts inside a page", 0, {100, 6 * MiB + 7}, 2},
+        {"memory that does not start on a page", 16, {8 * MiB}, -1},
+        {"writes too small to go directly", 0, {MiB - PAGE, MiB - PAGE, 5}, -1},
+    };
+    const bool direct = afxtest::TakesDirectWrites(dir);
+    for (const DirectCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(file, OLD);
+        std::size_t total = 0;
+        for (const std::size_t piece : c.pieces) total += piece;
+        const afx::PageBytes block = Pattern(c.memoryShift + total);
+        const std::uint8_t* bytes = block.get() + c.memoryShift;
+        CFileReplacer replacer(file.string());
+        ASSERT_TRUE(replacer.Begin()) << replacer.Error();
+        std::size_t at = 0;
+        for (const std::size_t piece : c.pieces) {
+            ASSERT_TRUE(replacer.Write(at, bytes + at, piece)) << replacer.Error();
+            at += piece;
+        }
+        ASSERT_TRUE(replacer.Commit(total)) << replacer.Error();
+        EXPECT_EQ(replacer.Way(), ReplaceWay::Replace);
+        if (direct && c.cachedPages >= 0) {
+            EXPECT_LE(afxtest::CachedBytes(file), c.cachedPages * PAGE) << "of " << total << " bytes";
+        }
+        EXPECT_TRUE(ReadFile(file) == std::string(reinterpret_cast<const char*>(bytes), total));
+        EXPECT_EQ(Names(dir), std::vector<std::string>{"data.bin"});
+    }
+    if (!direct) std::printf("note: %s takes no direct writes; only the bytes were checked\n", dir.c_str());
+}
+
+struct RefusedCase {
+    const char* what;
+    int error;    // what the first direct write fails with
+    bool saved;   // the rest goes through the cache; else the save fails
+};
+
+// A file system that refuses a direct write (EINVAL) gets that write and every later one
+// through the page cache, and the save goes on; any other failure fails the save, and the
+// old file stays with nothing left beside it.
+TEST_F(FileReplacerTest, ADirectWriteRefusedGoesThroughTheCacheAndAFailingOneFailsTheSave) {
+    const RefusedCase cases[] = {
+        {"refused", EINVAL, true},
+        {"failing", EIO, false},
+    };
+    constexpr std::size_t PIECE = 4 * MiB;
+    const afx::PageBytes block = Pattern(3 * PIECE);
+    const std::string expected(reinterpret_cast<const char*>(block.get()), 3 * PIECE);
+    for (const RefusedCase& c : cases) {
+        for (const bool unnamed : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (unnamed ? ", unnamed" : ", named"));
+            WriteFile(file, OLD);
+            int asked = 0;
+            CFileReplacer::Options options;
+            options.unnamedFiles = unnamed;
+            options.directWriteError = [&] { return asked++ == 0 ? c.error : 0; };
+            CFileReplacer replacer(file.string(), options);
+            ASSERT_TRUE(replacer.Begin()) << replacer.Error();
+            bool ok = true;
+            for (std::size_t at = 0; ok && at < 3 * PIECE; at += PIECE) ok = replacer.Write(at, block.get() + at, PIECE);
+            EXPECT_EQ(ok, c.saved) << replacer.Error();
+            if (c.saved) {
+                ASSERT_TRUE(replacer.Commit(3 * PIECE)) << replacer.Error();
+                EXPECT_EQ(asked, 1) << "no direct write is tried once one was refused";
+                EXPECT_TRUE(ReadFile(file) == expected);
+            } else {
+                EXPECT_EQ(replacer.ErrorNumber(), c.error);
+                EXPECT_NE(replacer.Error().find(std::strerror(c.error)), std::string::npos) << replacer.Error();
+                replacer.Abandon();
+                EXPECT_EQ(ReadFile(file), OLD);
+            }
+            EXPECT_EQ(Names(dir), std::vector<std::string>{"data.bin"});
+        }
+    }
 }
 
 // --- Failures ---------------------------------------------------------------------------------

@@ -2,11 +2,13 @@
 // user extended attributes and access control lists when one is at hand (the system's
 // temporary folder may be a tmpfs without them; the build folder is tried next). Tests that
 // need them check AttributesWork() and fail, never skip, when no such folder was found.
-// Also what such tests look at: a file's status and its access list.
+// Also what such tests look at: a file's status, its access list, how much of it the page
+// cache holds.
 #pragma once
 
 #include <acl/libacl.h>
 #include <sys/acl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -14,6 +16,9 @@
 #include <fcntl.h>
 #include <limits.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,6 +45,44 @@ inline std::string AclText(const std::filesystem::path& p) {
     if (text != nullptr) acl_free(text);
     acl_free(acl);
     return result;
+}
+
+// How many bytes of the file the page cache holds now, in whole pages.
+inline std::uint64_t CachedBytes(const std::filesystem::path& p) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || info.st_size == 0) {
+        if (fd >= 0) ::close(fd);
+        return 0;
+    }
+    const auto size = static_cast<std::size_t>(info.st_size);
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    // Mapped, never touched: mincore tells which pages are in the cache without bringing any in.
+    void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (mapping == MAP_FAILED) return 0;
+    std::vector<unsigned char> pages((size + page - 1) / page);
+    std::uint64_t cached = 0;
+    if (::mincore(mapping, size, pages.data()) == 0) {
+        for (const unsigned char inCache : pages) cached += (inCache & 1) != 0 ? page : 0;
+    }
+    ::munmap(mapping, size);
+    return cached;
+}
+
+// Whether the file system of `folder` takes writes straight from memory to the disk, as it
+// says through statx (a tmpfs, which keeps files in the page cache, says nothing).
+inline bool TakesDirectWrites(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool direct = false;
+#ifdef STATX_DIOALIGN
+    struct statx info {};
+    direct = ::statx(fd, "", AT_EMPTY_PATH, STATX_DIOALIGN, &info) == 0 && (info.stx_mask & STATX_DIOALIGN) != 0 &&
+             info.stx_dio_mem_align != 0;
+#endif
+    ::close(fd);
+    return direct;
 }
 
 class ScratchFolder {
