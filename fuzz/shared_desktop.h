@@ -38,7 +38,9 @@ inline void ReleaseShared() {
 // Releases what an input left held or filled: the top-level windows it made (all but the
 // parent), buttons and keys still down, the mouse capture, the clipboard, a quit still to be
 // retrieved; and moves the clock on, so that no click of the input makes a double-click with
-// one of the next.
+// one of the next. The memory the desktop keeps for reuse goes too: each input then makes and
+// frees as many blocks as it did in the run (libFuzzer runs an input again, looking for a
+// leak, whenever it made more than it freed).
 inline void Settle(testsupport::ControlParent& s) {
     for (HWND top = ::GetWindow(::GetDesktopWindow(), GW_CHILD); top != nullptr;) {
         const HWND next = ::GetWindow(top, GW_HWNDNEXT);
@@ -67,6 +69,7 @@ inline void Settle(testsupport::ControlParent& s) {
     host.AdvanceTime(60'000);
     win::PumpPending();
     AfxDeleteTempMaps();
+    win::ReleaseSpareMemory();
 }
 
 }  // namespace fuzz

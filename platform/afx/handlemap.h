@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/win/recycling_allocator.h"
 #include "platform/win/types.h"
 #include "platform/win/window.h"
 
@@ -61,8 +62,13 @@ public:
     std::size_t TemporaryCount() const { return temporary.size(); }
 
 private:
-    std::unordered_map<Handle, Object*> permanent;
-    std::unordered_map<Handle, std::unique_ptr<Object>> temporary;
+    // Every paint attaches and detaches its device contexts and graphic objects: the maps'
+    // nodes are recycled.
+    template <class T>
+    using Map = std::unordered_map<Handle, T, std::hash<Handle>, std::equal_to<Handle>,
+                                   win::RecyclingAllocator<std::pair<const Handle, T>>>;
+    Map<Object*> permanent;
+    Map<std::unique_ptr<Object>> temporary;
 };
 
 struct FrameworkState {

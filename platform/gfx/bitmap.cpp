@@ -19,6 +19,8 @@ Bitmap::Bitmap(int width, int height) : pixels_(Unwritten(width, height)), list_
 Bitmap::Bitmap(PixelBuffer pixels)
     : pixels_(std::move(pixels)), list_(pixels_.width, pixels_.height, std::nullopt) {}
 
+void Bitmap::Reset() { list_.Reset(0); }
+
 void Bitmap::Fill(const Rect& rect, Pixel color, GlyphCells& cells) {
     list_.Fill(rect, color);
     if (list_.Full()) PlayOut(cells);
@@ -37,7 +39,7 @@ PixelBuffer& Bitmap::Pixels(GlyphCells& cells) {
 void Bitmap::PlayOut(GlyphCells& cells) {
     if (list_.Empty()) return;
     list_.Play(pixels_, Bounds(), pixels_, Point{0, 0}, Bounds(), cells);
-    list_ = DisplayList(pixels_.width, pixels_.height, std::nullopt);
+    list_.Reset(std::nullopt);
 }
 
 Rect Bitmap::CopyTo(const Rect& from, PixelBuffer& to, Point at, const Rect& clip, GlyphCells& cells) const {

@@ -22,6 +22,10 @@ public:
     int Height() const { return pixels_.height; }
     Rect Bounds() const { return pixels_.Bounds(); }
 
+    // Black again, nothing recorded, as a new bitmap of its size; its memory is kept for what
+    // is drawn next.
+    void Reset();
+
     // Recorded: a fill of `rect` (cut to the bitmap), and `run` within `clip`.
     void Fill(const Rect& rect, Pixel color, GlyphCells& cells);
     void Text(const GlyphRun& run, const Rect& clip, GlyphCells& cells);

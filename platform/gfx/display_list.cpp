@@ -43,6 +43,13 @@ DisplayList::DisplayList(int width, int height, std::optional<Pixel> base)
       base_(base),
       bands_(static_cast<std::size_t>((height_ + BAND_ROWS - 1) / BAND_ROWS)) {}
 
+void DisplayList::Reset(std::optional<Pixel> base) {
+    commands_.clear();
+    for (std::vector<std::uint32_t>& band : bands_) band.clear();
+    text_.clear();
+    base_ = base;
+}
+
 void DisplayList::Add(const Command& command) {
     const auto index = static_cast<std::uint32_t>(commands_.size());
     commands_.push_back(command);

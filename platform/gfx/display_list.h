@@ -42,6 +42,9 @@ public:
     // is then drawn the fast way, from pre-coloured cells (see glyphs.h).
     void Text(const GlyphRun& run, const Rect& clip);
 
+    // The list of a fresh picture of its size again, its memory kept for the next commands.
+    void Reset(std::optional<Pixel> base);
+
     bool Full() const { return commands_.size() > MAX_COMMANDS || text_.size() > MAX_TEXT_BYTES; }
     // Nothing to play: the owner's pixels are the picture.
     bool Empty() const { return commands_.empty() && !base_; }

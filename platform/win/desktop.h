@@ -76,6 +76,11 @@ HWND WindowOfSurface(host::SurfaceId surface);
 // timer runs. Lets a driver of a virtual clock step exactly from one timer tick to the next.
 std::optional<std::uint64_t> NextTimerDueMs();
 
+// Gives back the memory the current desktop keeps for reuse (the pixels of the last top-level
+// window destroyed, the last bitmap deleted), as a program going idle for long may; nothing
+// that is shown or drawn changes.
+void ReleaseSpareMemory();
+
 // Whether a quit was posted and not yet retrieved, and its exit code.
 bool QuitPending(int* exitCode = nullptr);
 

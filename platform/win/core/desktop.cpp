@@ -4,6 +4,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/win/gdi/objects.h"
 #include "platform/win/internal/extension.h"
 #include "platform/win/internal/state.h"
 #include "platform/win/window.h"
@@ -51,6 +52,7 @@ Desktop::~Desktop() {
         if (it->second->desktopWindow) {
             ++it;
         } else {
+            state_->foundHandle = nullptr;
             auto owned = std::move(it->second);
             it = state_->windows.erase(it);
             owned.reset();
@@ -58,6 +60,7 @@ Desktop::~Desktop() {
     }
     while (!state_->modules.empty()) {
         auto module = std::move(state_->modules.back().second);
+        state_->moduleAt[state_->modules.back().first] = nullptr;
         state_->modules.pop_back();
         module.reset();
     }
@@ -139,9 +142,13 @@ Window* Find(HWND hwnd) {
     if (hwnd == nullptr || g_current == nullptr) {
         return nullptr;
     }
-    auto& windows = g_current->State().windows;
-    const auto it = windows.find(Key(hwnd));
-    return it != windows.end() ? it->second.get() : nullptr;
+    DesktopState& s = g_current->State();
+    if (hwnd == s.foundHandle) return s.foundWindow;
+    const auto it = s.windows.find(Key(hwnd));
+    if (it == s.windows.end() || it->second == nullptr) return nullptr;
+    s.foundHandle = hwnd;
+    s.foundWindow = it->second.get();
+    return s.foundWindow;
 }
 
 std::shared_ptr<void>* WindowSlot(HWND hwnd, std::type_index type) {
@@ -154,27 +161,26 @@ std::shared_ptr<void>* WindowSlot(HWND hwnd, std::type_index type) {
 
 }  // namespace internal
 
-std::shared_ptr<void>* FindDesktopSlot(std::type_index type) {
-    auto& modules = internal::State().modules;
-    // Asked for on every drawing call: the names' addresses first, which are the same for one
-    // type in one program, before comparing types in full.
-    for (auto& [key, value] : modules) {
-        if (key.name() == type.name()) {
-            return &value;
-        }
-    }
-    for (auto& [key, value] : modules) {
-        if (key == type) {
-            return &value;
-        }
-    }
-    return nullptr;
+void ReleaseSpareMemory() {
+    internal::State().spareBuffer = internal::PixelBuffer{};
+    gdi::ReleaseSpareBitmap();
 }
 
-std::shared_ptr<void>& AddDesktopSlot(std::type_index type) {
-    auto& modules = internal::State().modules;
-    modules.emplace_back(type, nullptr);
-    return modules.back().second;
+std::size_t NewDesktopSlotIndex() {
+    static std::size_t count = 0;
+    return count++;
+}
+
+void* FindDesktopSlot(std::size_t index) {
+    const std::vector<void*>& at = internal::State().moduleAt;
+    return index < at.size() ? at[index] : nullptr;
+}
+
+void AddDesktopSlot(std::size_t index, std::shared_ptr<void> data) {
+    internal::DesktopState& s = internal::State();
+    if (s.moduleAt.size() <= index) s.moduleAt.resize(index + 1, nullptr);
+    s.moduleAt[index] = data.get();
+    s.modules.emplace_back(index, std::move(data));
 }
 
 }  // namespace win

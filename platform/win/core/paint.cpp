@@ -1,6 +1,7 @@
 // Invalidation and painting, drawing targets, presentation of dirty surfaces.
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "platform/win/desktop.h"
 #include "platform/win/gdi.h"
@@ -84,7 +85,13 @@ bool ReserveSurfaceBuffer(Window& top, int width, int height) {
     if (top.buffer.width != width || top.buffer.height != height) {
         // Light grey until the window paints itself: written once, not zeroed first.
         try {
-            top.buffer.ResizeUninitialised(width, height);
+            PixelBuffer& spare = State().spareBuffer;
+            if (spare.width == width && spare.height == height && spare.pixels.data() != nullptr) {
+                top.buffer = std::move(spare);
+                spare = PixelBuffer{};
+            } else {
+                top.buffer.ResizeUninitialised(width, height);
+            }
         } catch (const std::bad_alloc&) {
             return false;
         }

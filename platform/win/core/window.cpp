@@ -72,7 +72,9 @@ void FreeWindow(HWND hwnd) {
     if (w->surface != host::NO_SURFACE) {
         s.host->DestroySurface(w->surface);
     }
+    if (w->parent == nullptr && w->buffer.pixels.data() != nullptr) s.spareBuffer = std::move(w->buffer);
     // Module data may call back into the window system while it goes away; take it out first.
+    s.foundHandle = nullptr;
     auto owned = std::move(s.windows.find(Key(hwnd))->second);
     s.windows.erase(Key(hwnd));
     owned.reset();

@@ -96,6 +96,10 @@ GdiState::GdiState() : nextSerial(internal::HandleBase(STOCK_LIMIT)) {}
 
 GdiState& State() { return internal::ModuleState<GdiState>(); }
 
+void ReleaseSpareBitmap() {
+    if (GdiState* state = TryState()) state->spareBitmap.reset();
+}
+
 GdiState* TryState() { return CurrentDesktop() != nullptr ? &State() : nullptr; }
 
 HGDIOBJ AddObject(GdiObject object) {
@@ -160,7 +164,11 @@ DcObject* FindDc(HDC dc) {
 
 void EraseObject(HGDIOBJ handle) {
     GdiState& state = State();
-    state.objects.erase(reinterpret_cast<std::uintptr_t>(handle));
+    const auto it = state.objects.find(reinterpret_cast<std::uintptr_t>(handle));
+    if (it != state.objects.end()) {
+        if (auto* bitmap = std::get_if<BitmapObject>(&it->second)) state.spareBitmap = std::move(bitmap->bitmap);
+        state.objects.erase(it);
+    }
     ++state.deletions;
 }
 
@@ -289,7 +297,17 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     if (width < 0 || height < 0 || planes != 1 || static_cast<long long>(width) * height > win::internal::MAX_PICTURE_PIXELS)
         return nullptr;
     const int bitsPixel = bitsPerPixel == 1 ? 1 : 32;
-    if (bits == nullptr) return static_cast<HBITMAP>(AddObject(BitmapObject{gfx::Bitmap(width, height), bitsPixel}));
+    if (bits == nullptr) {
+        GdiState* state = TryState();
+        if (state != nullptr && state->spareBitmap && state->spareBitmap->Width() == width &&
+            state->spareBitmap->Height() == height) {
+            gfx::Bitmap reused = std::move(*state->spareBitmap);
+            state->spareBitmap.reset();
+            reused.Reset();
+            return static_cast<HBITMAP>(AddObject(BitmapObject{std::move(reused), bitsPixel}));
+        }
+        return static_cast<HBITMAP>(AddObject(BitmapObject{gfx::Bitmap(width, height), bitsPixel}));
+    }
     gfx::PixelBuffer pixels;
     pixels.Resize(width, height);
     if (bitsPerPixel == 1) {

@@ -12,6 +12,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/fonts/font_data.h"
 #include "platform/gfx/glyphs.h"
+#include "platform/win/recycling_allocator.h"
 #include "platform/win/types.h"
 
 namespace win::gdi {
@@ -93,15 +94,23 @@ struct GdiState {
     // Objects and contexts deleted so far, from 1: a FoundObject from before the latest may
     // point at what is gone.
     std::uint64_t deletions = 1;
-    std::map<std::uintptr_t, GdiObject> objects;
-    std::map<std::uintptr_t, DcObject> dcs;
+    // A paint makes and deletes several of each: their nodes are recycled.
+    template <class T>
+    using Table = std::map<std::uintptr_t, T, std::less<std::uintptr_t>, RecyclingAllocator<std::pair<const std::uintptr_t, T>>>;
+    Table<GdiObject> objects;
+    Table<DcObject> dcs;
     FoundObject<DcObject> dc;  // FindDc's last find
+    // The last bitmap deleted, for the next one made of its size: every paint of a control
+    // draws into an off-screen bitmap of the same size and deletes it.
+    std::optional<gfx::Bitmap> spareBitmap;
     // Shared icons, one handle per resource id. The resource itself is looked up at each
     // use, so a replaced resource table never leaves a handle pointing at freed data.
     std::map<std::uintptr_t, UINT> icons;
     std::map<UINT, HICON> iconsById;
 };
 GdiState& State();
+// Gives back the last deleted bitmap kept for the next one of its size.
+void ReleaseSpareBitmap();
 // The current desktop's tables, or null when there is no desktop: then every object call
 // fails instead of throwing.
 GdiState* TryState();

@@ -18,6 +18,7 @@
 #include "platform/host/host.h"
 #include "platform/win/internal/rect_list.h"
 #include "platform/win/internal/surface.h"
+#include "platform/win/recycling_allocator.h"
 #include "platform/win/types.h"
 
 namespace win {
@@ -143,13 +144,20 @@ struct DesktopState {
     Desktop* owner = nullptr;
 
     std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
+    // The window Find found last: most calls ask for the window of the one before.
+    // Forgotten before a window leaves `windows`.
+    HWND foundHandle = nullptr;
+    Window* foundWindow = nullptr;
     std::vector<HWND> topLevels;  // in creation order
+    // The pixels of the last top-level window destroyed, for the next one of that size: a dialog
+    // opened again, a popup shown at every click, then costs no fresh memory to draw into.
+    PixelBuffer spareBuffer;
     std::vector<HWND> zOrder;     // the same windows, the topmost first
     HWND desktopWindow = nullptr;
     std::vector<std::shared_ptr<WindowClass>> classes;  // index i has atom 0xC000 + i
     bool systemClassesDone = false;
 
-    std::deque<QueueEntry> queue;
+    std::deque<QueueEntry, RecyclingAllocator<QueueEntry>> queue;  // its pieces recycled: every message passes
     bool quitPosted = false;
     int quitCode = 0;
     std::function<bool()> idleHandler;
@@ -180,7 +188,8 @@ struct DesktopState {
     std::unordered_map<std::uintptr_t, GlobalBlock> globals;
     ClipboardState clipboard;
 
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> modules;  // creation order
+    std::vector<std::pair<std::size_t, std::shared_ptr<void>>> modules;  // by slot index, in creation order
+    std::vector<void*> moduleAt;  // each module by its slot index (DesktopSlotIndex), null if not made
     std::uintptr_t lastHandle = 0;  // NextHandleValue's last value
 };
 

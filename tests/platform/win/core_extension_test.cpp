@@ -1,5 +1,8 @@
 // Per-desktop and per-window state of other modules: made on first use, gone with the owner.
 #include "platform/win/internal/extension.h"
+
+#include <vector>
+
 #include "tests/platform/win/core_fixture.h"
 
 using coretest::CoreTest;
@@ -29,6 +32,37 @@ TEST_F(CoreTest, ModuleStateIsPerDesktopAndDiesWithIt) {
     }
     EXPECT_EQ(Counted::alive, 1);
     EXPECT_EQ(win::internal::ModuleState<Counted>().value, 5);
+}
+
+// Modules go in the reverse order of their making, whatever order their types were first used in.
+std::vector<int>* goneOrder = nullptr;
+template <int N>
+struct Ordered {
+    ~Ordered() {
+        if (goneOrder != nullptr) goneOrder->push_back(N);
+    }
+};
+
+TEST_F(CoreTest, ModulesGoInTheReverseOrderOfTheirMaking) {
+    std::vector<int> gone;
+    goneOrder = &gone;
+    {
+        host::HeadlessHost other;
+        win::Desktop inner(other);
+        win::internal::ModuleState<Ordered<1>>();
+        win::internal::ModuleState<Ordered<2>>();
+        win::internal::ModuleState<Ordered<3>>();
+    }
+    {
+        host::HeadlessHost other;
+        win::Desktop inner(other);
+        win::internal::ModuleState<Ordered<3>>();
+        win::internal::ModuleState<Ordered<1>>();
+        win::internal::ModuleState<Ordered<2>>();
+        win::internal::ModuleState<Ordered<1>>();  // the one made already
+    }
+    goneOrder = nullptr;
+    EXPECT_EQ(gone, (std::vector<int>{3, 2, 1, 2, 1, 3}));
 }
 
 TEST_F(CoreTest, WindowDataLivesThroughNcDestroyAndGoesWithTheWindow) {

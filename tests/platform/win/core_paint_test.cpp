@@ -17,6 +17,33 @@ TEST_F(CoreTest, ClassBrushErasesTheBackground) {
     EXPECT_EQ(host.PixelAt(s, 99, 59), Rgb(GetSysColor(COLOR_WINDOW)));
 }
 
+// A top-level window made after one of its size went draws into that one's memory, which
+// shows nothing of the old picture: light grey until the window paints.
+TEST_F(CoreTest, ANewWindowReusesTheMemoryOfOneOfItsSizeWithoutItsPicture) {
+    const HWND first = MakeTop(100, 60);
+    win::PumpPending();
+    const std::optional<host::PixelView> painted = win::PixelsOf(first);
+    ASSERT_TRUE(painted);
+    ASSERT_EQ(painted->pixels[0], Rgb(GetSysColor(COLOR_WINDOW)));
+    const std::uint32_t* memory = painted->pixels;
+    DestroyWindow(first);
+    const HWND second = MakeTop(100, 60);
+    const std::optional<host::PixelView> fresh = win::PixelsOf(second);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->pixels, memory);
+    for (int y = 0; y < fresh->height; ++y) {
+        for (int x = 0; x < fresh->width; ++x) ASSERT_EQ(fresh->pixels[y * fresh->stride + x], 0x00C0C0C0u) << x << "," << y;
+    }
+    // Another size gets memory of its own.
+    DestroyWindow(second);
+    const HWND larger = MakeTop(120, 60);
+    const std::optional<host::PixelView> other = win::PixelsOf(larger);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->width, fresh->width + 20);
+    win::PumpPending();
+    EXPECT_EQ(host.PixelAt(win::SurfaceOf(larger), 119, 59), Rgb(GetSysColor(COLOR_WINDOW)));
+}
+
 TEST_F(CoreTest, ChildPaintsInItsPartClippedToItsParent) {
     const HWND top = MakeTop(100, 60);
     const HWND child = MakeChild(top, 1, RECT{80, 40, 130, 90});
