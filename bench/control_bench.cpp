@@ -185,10 +185,11 @@ void RegisterControlBenchmarks() {
     }
     benchmark::RegisterBenchmark("fill_1080p", PlainFill<false>)->Unit(kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark("fill_1080p_vector", PlainFill<true>)->Unit(kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
-    // 64 MiB is the smallest size 1,000 pages of this window do not run through.
+    // 64 MiB is the smallest size 1,000 pages of this window do not run through. Eight bursts
+    // a repetition, so that a busy moment of the machine moves a figure by little.
     for (const std::uint64_t bytes : {KiB, 64 * MiB, GiB}) {
         benchmark::RegisterBenchmark(("pagedown_x1000/" + SizeName(bytes)).c_str(), PageDown, bytes)
-            ->Unit(kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+            ->Unit(kMillisecond)->Iterations(8)->UseRealTime()->MeasureProcessCPUTime();
     }
     benchmark::RegisterBenchmark("copy_64MiB", Copy)->Unit(kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark("hexdump_loop_64MiB", HexDumpLoop)->Unit(kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
