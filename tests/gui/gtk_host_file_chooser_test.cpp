@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "tests/gui/gui_support.h"
 
@@ -13,10 +14,15 @@ using host::FileDialogKind;
 using host::FileDialogRequest;
 
 // Presses keys in whichever window of the given type becomes the active one, one set of
-// keys per window that appears, while the host runs the dialog modally.
+// keys per window that appears, while the host runs the dialog modally. `ready`, when given,
+// holds back the first keys until it accepts that window (the chooser loads its folder and
+// selects a file only after it is shown).
 class Answerer {
 public:
-    Answerer(GType type, std::vector<std::string> keys) : type_(type), keys_(std::move(keys)) {
+    using Ready = std::function<bool(GtkWindow*)>;
+
+    Answerer(GType type, std::vector<std::string> keys, Ready ready = {})
+        : type_(type), keys_(std::move(keys)), ready_(std::move(ready)) {
         timer_ = g_timeout_add(30, &Answerer::Tick, this);
     }
     ~Answerer() {
@@ -43,6 +49,10 @@ private:
             }
         }
         g_list_free(toplevels);
+        // Not ready after 10 s: the keys go anyway, and the test's checks say what is wrong.
+        if (active != nullptr && answered_ == 0 && ready_ && !ready_(active) && ++waited_ < 10000 / 30) {
+            return G_SOURCE_CONTINUE;
+        }
         if (active != nullptr && active != last_ && answered_ < static_cast<int>(keys_.size())) {
             last_ = active;
             if (answered_ == 0) {
@@ -64,6 +74,8 @@ private:
 
     GType type_;
     std::vector<std::string> keys_;
+    Ready ready_;
+    int waited_ = 0;
     guint timer_ = 0;
     int answered_ = 0;
     GtkWindow* last_ = nullptr;
@@ -114,8 +126,16 @@ TEST_F(FileChooserTest, SavingOverAFileAsksFirst) {
 }
 
 TEST_F(FileChooserTest, OpenChoosesTheSelectedFile) {
-    Answerer answer(GTK_TYPE_FILE_CHOOSER_DIALOG, {"Return"});
+    // Return before the chooser has selected the file would open nothing.
+    const std::string expected = existing;
+    Answerer answer(GTK_TYPE_FILE_CHOOSER_DIALOG, {"Return"}, [expected](GtkWindow* window) {
+        gchar* selected = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(window));
+        const bool ready = selected != nullptr && expected == selected;
+        g_free(selected);
+        return ready;
+    });
     EXPECT_EQ(host->ChooseFile(Request(FileDialogKind::Open, existing)), existing);
+    EXPECT_EQ(answer.Answered(), 1);
 }
 
 TEST_F(FileChooserTest, EscapeCancels) {
