@@ -38,6 +38,22 @@ protected:
         return title;
     }
 
+    // Runs `command`, a save long enough to show its progress, pressing Esc during it when
+    // `stop`; gives the status bar's text as it was then.
+    std::string SaveShowingProgress(UINT command, bool stop) {
+        std::string messageDuring;
+        PlayWhenIdle({
+            [&] { host.AdvanceTime(afx::PROGRESS_AFTER_MS); },
+            [&] {
+                messageDuring = Message();
+                if (stop) host.PressKey(VK_ESCAPE);
+            },
+        });
+        Command(command);
+        StopPlaying();
+        return messageDuring;
+    }
+
     std::vector<std::uint8_t> Zeros() const { return std::vector<std::uint8_t>(BYTES, 0); }
     // The disk the file takes: a sparse file written only where it changed takes a few blocks.
     static std::uint64_t AllocatedBytes(const std::filesystem::path& path) {
@@ -115,16 +131,7 @@ TEST_F(LargeFileTest, ALargeSaveShowsItsProgressAndEscStopsItWithoutAFile) {
     for (const bool stop : {true, false}) {
         SCOPED_TRACE(stop ? "stopped" : "left alone");
         host.QueueFileAnswer(copy.string());
-        std::string messageDuring;
-        PlayWhenIdle({
-            [&] { host.AdvanceTime(afx::PROGRESS_AFTER_MS); },
-            [&] {
-                messageDuring = Message();
-                if (stop) host.PressKey(VK_ESCAPE);
-            },
-        });
-        Command(ID_FILE_SAVE_AS);  // a new file: every byte is written
-        StopPlaying();
+        const std::string messageDuring = SaveShowingProgress(ID_FILE_SAVE_AS, stop);  // a new file: every byte is written
         EXPECT_TRUE(messageDuring.starts_with("Saving ")) << messageDuring;
         EXPECT_TRUE(messageDuring.ends_with("%, Esc stops")) << messageDuring;
         EXPECT_EQ(Doc()->SaveWasStopped(), stop);
@@ -235,16 +242,7 @@ TEST_F(LargeFileTest, EscDuringALargeSaveInPlaceGivesTheFileBackAsItWas) {
     const std::filesystem::file_time_type modified = std::filesystem::last_write_time(path);
     for (const bool stop : {true, false}) {
         SCOPED_TRACE(stop ? "stopped" : "left alone");
-        std::string messageDuring;
-        PlayWhenIdle({
-            [&] { host.AdvanceTime(afx::PROGRESS_AFTER_MS); },
-            [&] {
-                messageDuring = Message();
-                if (stop) host.PressKey(VK_ESCAPE);
-            },
-        });
-        Command(ID_FILE_SAVE);
-        StopPlaying();
+        const std::string messageDuring = SaveShowingProgress(ID_FILE_SAVE, stop);
         EXPECT_TRUE(messageDuring.starts_with("Saving ")) << messageDuring;
         EXPECT_EQ(Doc()->SaveWasStopped(), stop);
         EXPECT_EQ(names(), before) << "something was left beside the file";
