@@ -24,6 +24,8 @@ void HeadlessHost::DestroySurface(SurfaceId surface) {
         active_ = NO_SURFACE;
     }
     // Events for a surface that is gone can no longer be delivered.
+    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(nextEvent_));
+    nextEvent_ = 0;
     std::erase_if(events_, [surface](const Pending& p) { return p.event.surface == surface; });
     std::erase(stack_, surface);
     if (grab_ == surface) {
@@ -134,11 +136,18 @@ void HeadlessHost::Present(SurfaceId surface, const PixelView& view, const Rect&
 std::optional<Event> HeadlessHost::WaitEvent(std::optional<std::uint64_t>) { return PollEvent(); }
 
 std::optional<Event> HeadlessHost::PollEvent() {
-    if (events_.empty()) {
+    if (nextEvent_ == events_.size()) {
         return std::nullopt;
     }
-    Pending next = events_.front();
-    events_.pop_front();
+    Pending next = std::move(events_[nextEvent_++]);
+    if (nextEvent_ == events_.size()) {
+        events_.clear();
+        nextEvent_ = 0;
+    } else if (nextEvent_ >= 1024 && 2 * nextEvent_ >= events_.size()) {
+        // Read as fast as it is filled, it never empties: what was delivered goes now and then.
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(nextEvent_));
+        nextEvent_ = 0;
+    }
     Event& e = next.event;
     if (next.atPoint) {
         PlaceOnScreen(e);
