@@ -44,8 +44,6 @@ struct ScriptWindowState {
     bool visible = false, iconic = false, zoomed = false, focused = false, active = false, hostActive = false;
     host::Rect surfaceRect{};
     std::vector<std::uint32_t> picture;
-
-    bool operator==(const ScriptWindowState&) const = default;
 };
 
 inline ScriptWindowState StateOf(HWND w, host::HeadlessHost& host) {
