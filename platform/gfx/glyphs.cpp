@@ -144,6 +144,7 @@ private:
         constexpr int DONE = 4 * VECTORS;
 #if defined(__SSE2__)
         __m128i any = _mm_setzero_si128();
+#pragma GCC unroll 4
         for (std::size_t i = 0; i < count; ++i, out += WIDTH) {
             const Pixel* from = cells[i] + at;
             for (int v = 0; v < VECTORS; ++v)
