@@ -125,7 +125,7 @@ struct WriteIfChanged {
         Pixel* out = line.out;
         for (int row = 0; row < line.rows; ++row, out += line.pitch) {
             const std::size_t at = static_cast<std::size_t>(row) * WIDTH;
-            if (SameCellRows<WIDTH>(out, line.cells, line.count, at)) continue;
+            if (SameCellRows<WIDTH>(out, line.pitch, line.cells, line.count, at)) continue;
             for (std::size_t i = 0; i < line.count; ++i) std::memcpy(out + i * WIDTH, line.cells[i] + at, WIDTH * sizeof(Pixel));
             Note(line.x, line.x + static_cast<std::int64_t>(line.count) * WIDTH, line.y + row);
         }
@@ -138,7 +138,7 @@ struct WriteIfChanged {
 private:
     // Whether `count` cells' rows, each `at` into its cell, are what `out` holds.
     template <int WIDTH>
-    static bool SameCellRows(const Pixel* out, const Pixel* const* cells, std::size_t count, std::size_t at) {
+    static bool SameCellRows(const Pixel* out, std::size_t next, const Pixel* const* cells, std::size_t count, std::size_t at) {
         Pixel differ = 0;
         constexpr int VECTORS = WIDTH / 4;
         constexpr int DONE = 4 * VECTORS;
@@ -147,6 +147,10 @@ private:
 #pragma GCC unroll 4
         for (std::size_t i = 0; i < count; ++i, out += WIDTH) {
             const Pixel* from = cells[i] + at;
+            // The same place of the next row is asked for now, so that it is in the cache by
+            // the time it is compared: the short stretches of rows a line's cells cover are
+            // too short for the processor to see the pattern.
+            _mm_prefetch(reinterpret_cast<const char*>(out + next), _MM_HINT_T0);
             for (int v = 0; v < VECTORS; ++v)
                 any = _mm_or_si128(any, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4 * v)),
                                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * v))));
