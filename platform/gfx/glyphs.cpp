@@ -150,7 +150,9 @@ private:
             // The same place of the next row is asked for now, so that it is in the cache by
             // the time it is compared: the short stretches of rows a line's cells cover are
             // too short for the processor to see the pattern.
-            _mm_prefetch(reinterpret_cast<const char*>(out + next), _MM_HINT_T0);
+            // (As an address: below the last row there is no pixel to point at.)
+            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(out) + next * sizeof(Pixel)),
+                         _MM_HINT_T0);
             for (int v = 0; v < VECTORS; ++v)
                 any = _mm_or_si128(any, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4 * v)),
                                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * v))));
