@@ -82,6 +82,18 @@ struct CellLine {
     int rows;
 };
 
+#if defined(__SSE2__)
+// Four pixels of a cell. The cells' pixels start on a 16-byte boundary (a vector's memory), so
+// in cells a multiple of four pixels wide every row does too, and the compare takes them
+// straight from memory.
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16);
+template <int WIDTH>
+__m128i LoadCell(const Pixel* p) {
+    if constexpr (WIDTH % 4 == 0) return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+    else return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+#endif
+
 // How the fixed-cell way puts cells into the picture: written (Write), or written only where
 // they differ, keeping the block that changed (WriteIfChanged).
 struct Write {
@@ -155,7 +167,7 @@ private:
                          _MM_HINT_T0);
             for (int v = 0; v < VECTORS; ++v)
                 any = _mm_or_si128(any, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4 * v)),
-                                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * v))));
+                                                      LoadCell<WIDTH>(from + 4 * v)));
             if constexpr (DONE < WIDTH)
                 for (int k = DONE; k < WIDTH; ++k) differ |= out[k] ^ from[k];
         }
