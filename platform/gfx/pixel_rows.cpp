@@ -52,8 +52,8 @@ void StreamCopyRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) 
 
 std::size_t Bytes(std::size_t width, std::size_t height) { return width * height * sizeof(std::uint32_t); }
 
-// The index of the first pixel of `row` that differs from `want` (the same pixel of another
-// row, or one colour), or `width`: a cache line (16 pixels) a step, without branches inside it.
+// What a row is compared with: another row (a pointer to its pixels) or one colour. Four
+// pixels of it, one pixel, and the same from `n` pixels on.
 #if defined(__SSE2__)
 __m128i Four(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 __m128i Four(std::uint32_t color) { return _mm_set1_epi32(static_cast<int>(color)); }
@@ -67,6 +67,8 @@ Want Advance(Want want, std::size_t n) {
     else return want;
 }
 
+// The index of the first pixel of `row` that differs from `want`, or `width`: a cache line
+// (16 pixels) a step, without branches inside it.
 template <typename Want>
 std::size_t FirstDifference(const std::uint32_t* row, std::size_t width, Want want) {
     std::size_t first = 0;
@@ -83,6 +85,7 @@ std::size_t FirstDifference(const std::uint32_t* row, std::size_t width, Want wa
     while (first < width && row[first] == At(want, first)) ++first;
     return first;
 }
+
 }  // namespace
 
 void FillPixelRows(std::uint32_t* dst, std::size_t stride, std::size_t width, std::size_t height,
