@@ -35,12 +35,16 @@ public:
 // Delivers what is pending as the window system does (input and posted messages, then due
 // timers) but stops at the paints: a burst of input is handled before the next paint anyway,
 // and a paint per step would cost most of a target's time. Paint with win::PumpPending.
+// One look at the queue a message: retrieving WM_PAINT validates nothing, and a quit taken
+// is posted again, so both stay for whoever comes next.
 inline void DeliverAllButPaints() {
     MSG m{};
-    for (int n = 0; n < 100000 && ::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE) && m.message != WM_PAINT &&
-                    m.message != WM_QUIT;
-         ++n) {
-        ::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);
+    for (int n = 0; n < 100000 && ::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE); ++n) {
+        if (m.message == WM_PAINT) break;
+        if (m.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
         ::TranslateMessage(&m);
         ::DispatchMessageA(&m);
     }

@@ -24,6 +24,8 @@ void HeadlessHost::DestroySurface(SurfaceId surface) {
         active_ = NO_SURFACE;
     }
     // Events for a surface that is gone can no longer be delivered.
+    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(nextEvent_));
+    nextEvent_ = 0;
     std::erase_if(events_, [surface](const Pending& p) { return p.event.surface == surface; });
     std::erase(stack_, surface);
     if (grab_ == surface) {
@@ -111,16 +113,30 @@ void HeadlessHost::Present(SurfaceId surface, const PixelView& view, const Rect&
         return;
     }
     SurfaceRecord& r = it->second;
+    const int left = std::clamp(dirty.left, 0, view.width);
+    const int right = std::clamp(dirty.right, 0, view.width);
+    const int top = std::clamp(dirty.top, 0, view.height);
+    const int bottom = std::clamp(dirty.bottom, 0, view.height);
+    bool copied = false;
     if (r.width != view.width || r.height != view.height) {
         r.width = view.width;
         r.height = view.height;
-        r.pixels.assign(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height), 0);
+        const std::size_t count = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
+        if (left == 0 && top == 0 && right == r.width && bottom == r.height) {
+            // Every pixel is presented (a new or resized surface's first picture): taken from
+            // the view as it is, not zeroed first.
+            r.pixels.clear();
+            r.pixels.reserve(count);
+            for (int y = 0; y < r.height; ++y) {
+                const gfx::Pixel* row = view.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(view.stride);
+                r.pixels.insert(r.pixels.end(), row, row + r.width);
+            }
+            copied = true;
+        } else {
+            r.pixels.assign(count, 0);
+        }
     }
-    const int left = std::clamp(dirty.left, 0, r.width);
-    const int right = std::clamp(dirty.right, 0, r.width);
-    const int top = std::clamp(dirty.top, 0, r.height);
-    const int bottom = std::clamp(dirty.bottom, 0, r.height);
-    if (left < right && top < bottom) {
+    if (!copied && left < right && top < bottom) {
         const auto stride = static_cast<std::size_t>(r.width);
         gfx::CopyPixelRows(r.pixels.data() + static_cast<std::size_t>(top) * stride + left, stride,
                             view.pixels + static_cast<std::size_t>(top) * view.stride + left,
@@ -134,11 +150,18 @@ void HeadlessHost::Present(SurfaceId surface, const PixelView& view, const Rect&
 std::optional<Event> HeadlessHost::WaitEvent(std::optional<std::uint64_t>) { return PollEvent(); }
 
 std::optional<Event> HeadlessHost::PollEvent() {
-    if (events_.empty()) {
+    if (nextEvent_ == events_.size()) {
         return std::nullopt;
     }
-    Pending next = events_.front();
-    events_.pop_front();
+    Pending next = std::move(events_[nextEvent_++]);
+    if (nextEvent_ == events_.size()) {
+        events_.clear();
+        nextEvent_ = 0;
+    } else if (nextEvent_ >= 1024 && 2 * nextEvent_ >= events_.size()) {
+        // Read as fast as it is filled, it never empties: what was delivered goes now and then.
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(nextEvent_));
+        nextEvent_ = 0;
+    }
     Event& e = next.event;
     if (next.atPoint) {
         PlaceOnScreen(e);

@@ -62,7 +62,7 @@ public:
     // topmost visible surface there (a popup or dialog over the window), or while a button is
     // held to the surface where it went down.
     void PushEvent(Event event);
-    bool HasPendingEvents() const { return !events_.empty(); }
+    bool HasPendingEvents() const { return nextEvent_ < events_.size(); }
     void KeyDown(int virtualKey, std::uint8_t character = 0, SurfaceId surface = NO_SURFACE);
     void KeyUp(int virtualKey, SurfaceId surface = NO_SURFACE);
     // Down and up; Shift, Control and Alt in `modifiers` are pressed around it.
@@ -139,7 +139,10 @@ private:
     SurfaceId active_ = NO_SURFACE;
     std::map<SurfaceId, SurfaceRecord> surfaces_;
     std::map<SurfaceId, CursorShape> cursors_;
-    std::deque<Pending> events_;
+    // Events in order; those before nextEvent_ are delivered. Emptied when all are, so that
+    // queueing reuses the storage instead of making blocks as a deque does.
+    std::vector<Pending> events_;
+    std::size_t nextEvent_ = 0;
     std::vector<SurfaceId> stack_;  // bottom first; shown surfaces only
     SurfaceId grab_ = NO_SURFACE;   // where the held buttons went down
     int buttonsHeld_ = 0;

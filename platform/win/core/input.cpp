@@ -71,7 +71,8 @@ void Finish(QueueEntry& entry, HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     DesktopState& s = State();
     entry.msg = MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(entry.event.timeMs), s.cursor};
     entry.isInput = true;
-    entry.keys = s.asyncKeys;
+    if (s.keySnapshots.empty() || s.keySnapshots.back() != s.asyncKeys) s.keySnapshots.push_back(s.asyncKeys);
+    entry.keys = static_cast<std::uint32_t>(s.keySnapshots.size() - 1);
 }
 
 bool KeyEvent(QueueEntry& entry, bool down) {

@@ -31,8 +31,8 @@ RECT ClientBox(const Window& w) { return RECT{0, 0, w.client.right - w.client.le
 // Window DCs do not exclude children, so the visible children under a part of a window's
 // client area (`r`, client coordinates) that is repainted repaint after it, frames included.
 void InvalidateChildrenUnder(const Window& w, const RECT& r, bool erase) {
-    const std::vector<HWND> children = w.children;
-    for (HWND c : children) {
+    // Invalidating sends nothing, so the children stay as they are while this runs.
+    for (const HWND c : w.children) {
         const Window* cw = Find(c);
         RECT overlap;
         if (cw == nullptr || (cw->style & WS_VISIBLE) == 0 || IntersectRect(&overlap, &r, &cw->rect) == FALSE) {

@@ -42,6 +42,7 @@ void PollHost() {
 
 bool PeekInternal(MSG& out, HWND filter, UINT first, UINT last, bool remove, bool allowQuit, bool atFrameClock) {
     DesktopState& s = State();
+    if (s.queue.empty() && s.translating == 0) s.keySnapshots.clear();  // no message names one
     PollHost();
     for (std::size_t i = 0; i < s.queue.size();) {
         if (s.queue[i].isHostEvent) {
@@ -49,7 +50,10 @@ bool PeekInternal(MSG& out, HWND filter, UINT first, UINT last, bool remove, boo
             // messages that change the queue, so the entry is taken out while it happens.
             QueueEntry entry = s.queue[i];
             s.queue.erase(s.queue.begin() + static_cast<std::ptrdiff_t>(i));
-            if (TranslateHostEvent(entry)) {
+            ++s.translating;
+            const bool translated = TranslateHostEvent(entry);
+            --s.translating;
+            if (translated) {
                 entry.isHostEvent = false;
                 s.queue.insert(s.queue.begin() + static_cast<std::ptrdiff_t>(std::min(i, s.queue.size())), entry);
             }
@@ -60,7 +64,7 @@ bool PeekInternal(MSG& out, HWND filter, UINT first, UINT last, bool remove, boo
             out = s.queue[i].msg;
             if (remove) {
                 if (s.queue[i].isInput) {
-                    s.threadKeys = s.queue[i].keys;
+                    s.threadKeys = s.keySnapshots[s.queue[i].keys];
                 }
                 s.queue.erase(s.queue.begin() + static_cast<std::ptrdiff_t>(i));
             }
@@ -308,7 +312,7 @@ std::optional<MSG> PumpWhileBusy(const std::function<bool(const MSG&)>& claim) {
         if (!it->isHostEvent && claim(it->msg)) {
             claimed = it->msg;
             s.current = it->msg;
-            if (it->isInput) s.threadKeys = it->keys;
+            if (it->isInput) s.threadKeys = s.keySnapshots[it->keys];
             s.queue.erase(it);
             break;
         }

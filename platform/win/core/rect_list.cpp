@@ -47,21 +47,22 @@ void RectList::Add(const RECT& r) {
         return IntersectRect(&inside, &have, &r) != FALSE && EqualRect(&inside, &have) != FALSE;
     });
     if (rects_.empty()) {
-        rects_.push_back(r);  // the common case, without a working list
+        rects_.push_back(r);  // the common case
         return;
     }
-    std::vector<RECT> fresh{r};
-    for (const RECT& have : rects_) {
-        std::vector<RECT> next;
-        for (const RECT& f : fresh) {
-            Remove(f, have, next);
+    // The parts of `r` not covered yet are worked out behind the pieces kept, in the list's
+    // own storage, so that adding allocates only when the area grows.
+    const std::size_t kept = rects_.size();
+    rects_.push_back(r);
+    for (std::size_t i = 0; i < kept && rects_.size() > kept; ++i) {
+        const RECT have = rects_[i];
+        const std::size_t end = rects_.size();
+        for (std::size_t j = kept; j < end; ++j) {
+            const RECT part = rects_[j];  // a copy: Remove appends to the list it is read from
+            Remove(part, have, rects_);
         }
-        fresh.swap(next);
-        if (fresh.empty()) {
-            return;
-        }
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(kept), rects_.begin() + static_cast<std::ptrdiff_t>(end));
     }
-    rects_.insert(rects_.end(), fresh.begin(), fresh.end());
     if (rects_.size() > MAX_PIECES) {
         rects_ = {Bounds()};
     }
@@ -71,11 +72,13 @@ void RectList::Subtract(const RECT& r) {
     if (IsRectEmpty(&r) != FALSE) {
         return;
     }
-    std::vector<RECT> left;
-    for (const RECT& have : rects_) {
-        Remove(have, r, left);
+    // What is left of each piece goes behind the pieces, which then go.
+    const std::size_t count = rects_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const RECT piece = rects_[i];
+        Remove(piece, r, rects_);
     }
-    rects_.swap(left);
+    rects_.erase(rects_.begin(), rects_.begin() + static_cast<std::ptrdiff_t>(count));
     if (rects_.size() > MAX_PIECES) {
         rects_ = {Bounds()};
     }

@@ -80,7 +80,7 @@ struct QueueEntry {
     bool isHostEvent = false;
     host::Event event;
     bool isInput = false;  // carries a key-state snapshot
-    std::array<BYTE, 256> keys{};
+    std::uint32_t keys = 0;  // an input message's key state: its index in DesktopState::keySnapshots
 };
 
 struct Timer {
@@ -170,6 +170,11 @@ struct DesktopState {
 
     std::array<BYTE, 256> asyncKeys{};   // as the host reported it last
     std::array<BYTE, 256> threadKeys{};  // as of the input message being handled
+    // The key states input messages were made in (QueueEntry::keys), a state once for a run of
+    // messages made in it; emptied when the queue is, and no host event is being turned into a
+    // message. Kept out of the entries, which every message copies several times.
+    std::vector<std::array<BYTE, 256>> keySnapshots;
+    int translating = 0;  // host events being turned into messages (nested through sends)
     POINT cursor{0, 0};                  // screen
     host::SurfaceId cursorSurface = host::NO_SURFACE;  // the surface the mouse is over
     HCURSOR cursorShape = nullptr;

@@ -45,6 +45,12 @@ bool LooksTheSame(const Bar& a, const Bar& b) {
            a.noScrollDisabled == b.noScrollDisabled;
 }
 
+// Whether the arrow buttons of a bar in state `a` look as in state `b` (their pressed look
+// is the tracking's, which these calls leave alone).
+bool ArrowsLookTheSame(const Bar& a, const Bar& b) {
+    return a.disabledArrows == b.disabledArrows && IsDisabled(a) == IsDisabled(b);
+}
+
 }  // namespace
 
 int SetScrollInfo(HWND hwnd, int which, LPCSCROLLINFO info, BOOL redraw) {
@@ -71,7 +77,7 @@ int SetScrollInfo(HWND hwnd, int which, LPCSCROLLINFO info, BOOL redraw) {
     if (redraw && IsShown(hwnd, which) != shownBefore) {
         RedrawBars(hwnd);
     } else if (redraw && !LooksTheSame(before, *bar)) {
-        RedrawBar(hwnd, which);
+        RedrawBar(hwnd, which, !ArrowsLookTheSame(before, *bar));
     }
     return pos;
 }
@@ -96,7 +102,7 @@ int SetScrollPos(HWND hwnd, int which, int pos, BOOL redraw) {
     const Bar before = *bar;
     bar->pos = pos;
     ClampPosition(*bar);
-    if (redraw && !LooksTheSame(before, *bar)) RedrawBar(hwnd, which);
+    if (redraw && !LooksTheSame(before, *bar)) RedrawBar(hwnd, which, !ArrowsLookTheSame(before, *bar));
     return previous;
 }
 

@@ -59,8 +59,9 @@ int PositionForThumb(const Layout& layout, const Bar& state, int thumbOffset);
 
 // Repaints the shown bars of hwnd straight away.
 void RedrawBars(HWND hwnd);
-// Repaints one bar (SB_HORZ or SB_VERT) straight away, when it is shown.
-void RedrawBar(HWND hwnd, int which);
+// Repaints one bar (SB_HORZ or SB_VERT) straight away, when it is shown; without `arrows`
+// only its track and thumb, for a change that leaves the arrow buttons' look as it was.
+void RedrawBar(HWND hwnd, int which, bool arrows = true);
 // Shows or hides bars by their style bits (WS_HSCROLL, WS_VSCROLL) and lets the frame be
 // computed again when that changed anything.
 void SetStyleBits(HWND hwnd, DWORD bits, bool shown);

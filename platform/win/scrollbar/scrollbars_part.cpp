@@ -24,7 +24,9 @@ RECT Along(const Layout& l, int from, int to) {
     return RECT{l.bar.left + from, l.bar.top, l.bar.left + to, l.bar.bottom};
 }
 
-void PaintBar(HWND hwnd, HDC dc, int which, const scrollbar::WindowBars& bars) {
+// The whole bar, or with `arrows` false only its track and thumb (the arrow buttons left as
+// they are on the surface).
+void PaintBar(HWND hwnd, HDC dc, int which, const scrollbar::WindowBars& bars, bool arrows = true) {
     RECT rect;
     if (!scrollbar::BarRect(hwnd, which, rect)) return;
     const Bar& bar = which == SB_VERT ? bars.vert : bars.horz;
@@ -40,9 +42,11 @@ void PaintBar(HWND hwnd, HDC dc, int which, const scrollbar::WindowBars& bars) {
         if (pressed == zone) state |= DFCS_PUSHED;
         DrawFrameControl(dc, &r, DFC_SCROLL, state);
     };
-    arrow(0, l.arrow, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, Zone::LineUp, ESB_DISABLE_LTUP);
-    arrow(l.Length() - l.arrow, l.Length(), vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT, Zone::LineDown,
-          ESB_DISABLE_RTDN);
+    if (arrows) {
+        arrow(0, l.arrow, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, Zone::LineUp, ESB_DISABLE_LTUP);
+        arrow(l.Length() - l.arrow, l.Length(), vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT, Zone::LineDown,
+              ESB_DISABLE_RTDN);
+    }
 
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
@@ -118,12 +122,12 @@ INonClientPart& ScrollBarsPart() {
 
 namespace win::scrollbar {
 
-void RedrawBar(HWND hwnd, int which) {
+void RedrawBar(HWND hwnd, int which, bool arrows) {
     const WindowBars* bars = BarsOf(hwnd);
     if (bars == nullptr || !IsShown(hwnd, which)) return;
     HDC dc = GetWindowDC(hwnd);
     if (dc == nullptr) return;
-    internal::PaintBar(hwnd, dc, which, *bars);
+    internal::PaintBar(hwnd, dc, which, *bars, arrows);
     ReleaseDC(hwnd, dc);
 }
 

@@ -1,5 +1,8 @@
 // The update area of a window: invalidated rectangles add to it, validated ones take their
 // part away, and what is left is painted later.
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/win/internal/rect_list.h"
 #include "tests/platform/win/core_fixture.h"
 
@@ -121,6 +124,56 @@ TEST(RectListTest, CoveringEverythingLeavesOnePieceAndCutsLeaveNoOverlap) {
     pixels = 0;
     for (const RECT& r : area.Rects()) pixels += (r.right - r.left) * (r.bottom - r.top);
     EXPECT_EQ(pixels, 100 * 100 - 20 * 20 + 10 * 10);
+}
+
+// Overlapping additions and cuts, against a picture of the area cell by cell: the pieces
+// never overlap and cover exactly what was added and not cut, or, once there are too many of
+// them, the bounding rectangle of it.
+TEST(RectListTest, OverlappingAddsAndCutsCoverExactlyTheArea) {
+    constexpr int N = 24;
+    bool want[N][N] = {};
+    win::internal::RectList area;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int below) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(below));
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int left = next(N), top = next(N);
+        const RECT r{left, top, left + 1 + next(N - left), top + 1 + next(N - top)};
+        const bool add = next(3) != 0;
+        if (add) area.Add(r); else area.Subtract(r);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) want[y][x] = add;
+        int covered[N][N] = {};
+        for (const RECT& p : area.Rects()) {
+            ASSERT_LT(p.left, p.right);
+            ASSERT_LT(p.top, p.bottom);
+            for (int y = p.top; y < p.bottom; ++y)
+                for (int x = p.left; x < p.right; ++x) ++covered[y][x];
+        }
+        RECT wantBox{N, N, 0, 0};
+        bool gained = false;
+        for (int y = 0; y < N; ++y) {
+            for (int x = 0; x < N; ++x) {
+                ASSERT_LE(covered[y][x], 1) << "pieces overlap at " << x << "," << y << ", step " << step;
+                if (want[y][x]) {
+                    ASSERT_EQ(covered[y][x], 1) << "lost " << x << "," << y << ", step " << step;
+                    wantBox = RECT{std::min<LONG>(wantBox.left, x), std::min<LONG>(wantBox.top, y),
+                                   std::max<LONG>(wantBox.right, x + 1), std::max<LONG>(wantBox.bottom, y + 1)};
+                }
+                gained = gained || (!want[y][x] && covered[y][x] != 0);
+            }
+        }
+        if (gained) {
+            // Only the bounding rectangle, as one piece, holds more than the area; from here on
+            // it is the area.
+            ASSERT_EQ(area.Rects().size(), 1u) << "step " << step;
+            ExpectRect(area.Rects().front(), wantBox);
+            for (int y = wantBox.top; y < wantBox.bottom; ++y)
+                for (int x = wantBox.left; x < wantBox.right; ++x) want[y][x] = true;
+        }
+    }
 }
 
 }  // namespace

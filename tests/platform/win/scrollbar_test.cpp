@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/host/headless/headless_host.h"
@@ -249,6 +251,40 @@ TEST_F(ScrollBar, BarIsDrawnInTheClassicLook) {
     EXPECT_EQ(px(x0 + 4, ty), px(x0 + 5, ty + 1));
     // The client area keeps its own background.
     EXPECT_EQ(px(10, 10), rgb(GetSysColor(COLOR_WINDOW)));
+}
+
+// Changes of the scroll information repaint what they change at once (a moved thumb only its
+// track); the bar then looks as a repaint of the whole frame draws it, arrows included.
+TEST_F(ScrollBar, BarRepaintedOnAChangeLooksAsAWholeRepaintDrawsIt) {
+    const auto bar = [&] {
+        win::PumpPending();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < H; ++y)
+            for (int x = W - barWidth; x < W; ++x) pixels.push_back(host.PixelAt(Surface(), x, y));
+        return pixels;
+    };
+    const auto whole = [&] {
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+        return bar();
+    };
+    SetInfo(0, 99, 10, 0);
+    const std::vector<std::uint32_t> atTop = bar();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"thumb moved by SetScrollInfo", [&] { SetInfo(0, 99, 10, 40); }},
+        {"thumb moved by SetScrollPos", [&] { SetScrollPos(hwnd, SB_VERT, 90, TRUE); }},
+        {"nothing to scroll, shown disabled", [&] { SetInfo(0, 9, 10, 0, SIF_DISABLENOSCROLL); }},
+        {"something to scroll again", [&] { SetInfo(0, 99, 10, 20, SIF_DISABLENOSCROLL); }},
+        {"back at the top", [&] { SetScrollPos(hwnd, SB_VERT, 0, TRUE); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        const std::vector<std::uint32_t> changed = bar();
+        EXPECT_EQ(changed, whole()) << step.what;
+    }
+    EXPECT_EQ(bar(), atTop);
 }
 
 TEST_F(ScrollBar, HorizontalBarSendsHorizontalCodesAndTheCornerIsDead) {
