@@ -173,7 +173,10 @@ int main(int argc, char** argv) {
         {"typed_digit", "app_repaint", 0, "", 0},
         {"typed_digit", "", FRAME_60HZ, "60 Hz frame", 0.25},
         {"typed_digit", "fill_1080p", 0, "", 1.5},
-        {"pagedown_x1000/1GiB", "pagedown_x1000/1KiB", 0, "", 1.1},
+        // A 1 KiB file's presses change nothing on the screen (the view cannot move), so
+        // they present nothing: shown, but the like work to hold a 1 GiB press to is 64 MiB's,
+        // whose presses scroll a whole picture each.
+        {"pagedown_x1000/1GiB", "pagedown_x1000/1KiB", 0, "", 0},
         {"pagedown_x1000/1GiB", "pagedown_x1000/64MiB", 0, "", 1.1},
         {"pagedown_x1000/1GiB", "fill_1080p", 0, "", 1.5, false, 1000},
         {"open/1GiB", "read/1GiB", 0, "", 1.2},

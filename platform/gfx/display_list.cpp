@@ -199,37 +199,29 @@ void Cover(int left, int right, std::vector<Span>& covered) {
     *covered.insert(covered.erase(first, last), Span{left, right}) = Span{left, right};
 }
 
-constexpr std::size_t COMPARE_STEP = 16;
-
-// Whether COMPARE_STEP pixels are the same in both places: one pass without branches, which the
-// compiler turns into a few vector compares.
-bool SameStep(const Pixel* a, const Pixel* b) {
-    Pixel differ = 0;
-    for (std::size_t i = 0; i < COMPARE_STEP; ++i) differ |= a[i] ^ b[i];
-    return differ == 0;
-}
-
-// Writes the rows of `band` (its top left at `where`'s) into `where` of `to`, each row from
-// its first pixel that differs on; gives the block that changed. The rows are read forward
-// only, a cache line at a time, so that reading them costs no more than writing them would:
-// what follows the first difference is written without a look (a repaint that changes a
-// row at all mostly changes it far along).
-Rect WriteChanged(const PixelBuffer& band, const Rect& where, PixelBuffer& to) {
+// Puts each row of `where` of `to` with `putRow(row, index, width)`, which writes the row from
+// its first pixel that differs on and gives that pixel's index (see CopyChangedRow); gives the
+// block that changed.
+template <typename PutRow>
+Rect PutChangedRows(PixelBuffer& to, const Rect& where, PutRow putRow) {
     Rect changed{};
     const auto width = static_cast<std::size_t>(where.Width());
     for (int y = where.top; y < where.bottom; ++y) {
-        const Pixel* from = band.Row(y - where.top);
-        Pixel* row = to.Row(y) + where.left;
-        // Most rows of a repaint are as they were: compared whole first, in one call.
-        if (std::memcmp(from, row, width * sizeof(Pixel)) == 0) continue;
-        std::size_t first = 0;
-        while (first + COMPARE_STEP <= width && SameStep(from + first, row + first)) first += COMPARE_STEP;
-        while (first < width && from[first] == row[first]) ++first;
-        if (first == width) continue;
-        std::copy(from + first, from + width, row + first);
-        changed = Unite(changed, Rect{where.left + static_cast<int>(first), y, where.right, y + 1});
+        const std::size_t first = putRow(to.Row(y) + where.left, y - where.top, width);
+        if (first < width) changed = Unite(changed, Rect{where.left + static_cast<int>(first), y, where.right, y + 1});
     }
     return changed;
+}
+
+// Rows of pixels `stride` apart from `from` on, written over `where` of `to` where they differ.
+Rect CopyChanged(PixelBuffer& to, const Rect& where, const Pixel* from, std::size_t stride) {
+    return PutChangedRows(to, where, [&](Pixel* row, int index, std::size_t width) {
+        return CopyChangedRow(row, from + static_cast<std::size_t>(index) * stride, width);
+    });
+}
+
+Rect FillChanged(PixelBuffer& to, const Rect& where, Pixel color) {
+    return PutChangedRows(to, where, [&](Pixel* row, int, std::size_t width) { return FillChangedRow(row, width, color); });
 }
 
 }  // namespace
@@ -246,12 +238,16 @@ Rect DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer&
     const auto dy = static_cast<int>(dy64);
     const Rect block = Offset(target, -dx, -dy);
     const bool ownPixels = &to == &pixels;
-    // Into another picture, each band is composed in a buffer of its own (it stays in the
-    // cache) and written only where it differs (WriteChanged): what a repaint leaves as it was
-    // is neither written nor reported changed, so the host is handed only what did change.
+    // Into another picture, what a repaint leaves as it was is neither written nor reported
+    // changed, so that the host is handed only what did change. Each piece of a band is then
+    // compared with the destination as it is drawn, and written only where it differs: the
+    // pixels a piece draws are known without drawing them (a fill, cells of a line, the
+    // base), so a band is read once and nothing composed twice. A band with a line without a
+    // background (drawn over what lies under it) is composed in a buffer of its own first (it
+    // stays in the cache), then written where it differs.
     // A band that changed is likely followed by more (a scrolled or new picture): the bands
     // after it are drawn straight in, as many as were compared and found changed in a row
-    // (doubling), so that a copy that changes everything composes only a few bands twice.
+    // (doubling), so that a copy that changes everything compares only a few bands.
     const bool compare = !ownPixels;
     Rect changed{};
     int straight = 0;
@@ -274,14 +270,24 @@ Rect DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer&
     std::vector<Span> covered;
     std::vector<Span> open;
     std::vector<Piece> pieces;
+    // How a band is drawn: straight into `to`; composed in the band's buffer, then written
+    // where it differs; or each piece written into `to` where it differs.
+    enum class Way { Straight, Composed, Compared };
+    Way way = Way::Straight;
     // Where a band is drawn: `to` itself, or the band's buffer, `bx`, `by` from the source's
-    // coordinates.
+    // coordinates; and what a compared band changed.
     PixelBuffer* canvas = &to;
     int bx = dx;
     int by = dy;
-    const auto drawBase = [&](const Rect& r) {
+    Rect bandChanged{};
+    Rect tile{};
+    const auto putBase = [&](const Rect& r) {
         const Rect out = Offset(r, bx, by);
-        if (base_) {
+        if (way == Way::Compared) {
+            bandChanged = Unite(bandChanged, base_ ? FillChanged(to, out, *base_)
+                                                   : CopyChanged(to, out, pixels.Row(r.top) + r.left,
+                                                                 static_cast<std::size_t>(pixels.width)));
+        } else if (base_) {
             FillRect(*canvas, out, out, *base_);
         } else if (!ownPixels) {
             CopyPixelRows(canvas->Row(out.top) + out.left, static_cast<std::size_t>(canvas->width), pixels.Row(r.top) + r.left,
@@ -289,28 +295,43 @@ Rect DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer&
                           static_cast<std::size_t>(r.Height()));
         }
     };
-    for (int band = block.top / BAND_ROWS; band * BAND_ROWS < block.bottom; ++band) {
-        const Rect tile = Intersect(block, Rect{block.left, band * BAND_ROWS, block.right, (band + 1) * BAND_ROWS});
-        const bool compareBand = compare && straight == 0;
-        if (compareBand) {
-            if (band_.width != tile.Width() || band_.height < tile.Height()) band_.ResizeUninitialised(tile.Width(), BAND_ROWS);
-            canvas = &band_;
-            bx = -tile.left;
-            by = -tile.top;
-        } else {
-            canvas = &to;
-            bx = dx;
-            by = dy;
+    const auto putText = [&](const Command& c, const Rect& r) {
+        const Rect where = Offset(r, bx, by);
+        if (way != Way::Compared) {
+            DrawGlyphRun(*canvas, where, RunOf(c, bx, by), cells);
+            return;
         }
+        if (const std::optional<Rect> written = DrawGlyphRunChanged(to, where, RunOf(c, bx, by), cells)) {
+            bandChanged = Unite(bandChanged, *written);
+            return;
+        }
+        // A line not drawn from cells: drawn in the band's buffer, then written where it
+        // differs (it paints every pixel of its rectangle, whatever lies under it).
+        const Rect inBand = Offset(r, -tile.left, -tile.top);
+        DrawGlyphRun(band_, inBand, RunOf(c, -tile.left, -tile.top), cells);
+        bandChanged = Unite(bandChanged, CopyChanged(to, where, band_.Row(inBand.top) + inBand.left,
+                                                     static_cast<std::size_t>(band_.width)));
+    };
+    for (int band = block.top / BAND_ROWS; band * BAND_ROWS < block.bottom; ++band) {
+        tile = Intersect(block, Rect{block.left, band * BAND_ROWS, block.right, (band + 1) * BAND_ROWS});
         parts.clear();
         edges.assign({tile.top, tile.bottom});
+        bool overWhatLiesUnder = false;
         for (const std::uint32_t index : bands_[static_cast<std::size_t>(band)]) {
             const Rect part = Intersect(commands_[index].rect, tile);
             if (IsEmpty(part)) continue;
             parts.push_back(Part{index, part});
             edges.push_back(part.top);
             edges.push_back(part.bottom);
+            overWhatLiesUnder |= commands_[index].face != nullptr && !commands_[index].paper;
         }
+        way = !compare || straight > 0 ? Way::Straight : overWhatLiesUnder ? Way::Composed : Way::Compared;
+        if (way != Way::Straight && (band_.width != tile.Width() || band_.height < tile.Height()))
+            band_.ResizeUninitialised(tile.Width(), BAND_ROWS);
+        canvas = way == Way::Composed ? &band_ : &to;
+        bx = way == Way::Composed ? -tile.left : dx;
+        by = way == Way::Composed ? -tile.top : dy;
+        bandChanged = Rect{};
         std::sort(edges.begin(), edges.end());
         edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
         for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
@@ -328,22 +349,26 @@ Rect DisplayList::Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer&
             }
             open.clear();
             Uncovered(tile.left, tile.right, covered, open);
-            for (const Span& span : open) drawBase(Rect{span.left, top, span.right, bottom});
+            for (const Span& span : open) putBase(Rect{span.left, top, span.right, bottom});
             // In the order drawn.
             for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
                 const Command& c = commands_[piece->index];
-                const Rect where{piece->span.left + bx, top + by, piece->span.right + bx, bottom + by};
-                if (c.face == nullptr) {
-                    FillRect(*canvas, where, where, c.color);
+                const Rect r{piece->span.left, top, piece->span.right, bottom};
+                if (c.face != nullptr) {
+                    putText(c, r);
+                } else if (way == Way::Compared) {
+                    bandChanged = Unite(bandChanged, FillChanged(to, Offset(r, bx, by), c.color));
                 } else {
-                    DrawGlyphRun(*canvas, where, RunOf(c, bx, by), cells);
+                    const Rect where = Offset(r, bx, by);
+                    FillRect(*canvas, where, where, c.color);
                 }
             }
         }
-        if (compareBand) {
-            const Rect written = WriteChanged(band_, Offset(tile, dx, dy), to);
-            changed = Unite(changed, written);
-            if (IsEmpty(written)) {
+        if (way == Way::Composed)
+            bandChanged = CopyChanged(to, Offset(tile, dx, dy), band_.Row(0), static_cast<std::size_t>(band_.width));
+        if (way != Way::Straight) {
+            changed = Unite(changed, bandChanged);
+            if (IsEmpty(bandChanged)) {
                 backoff = 1;
             } else {
                 straight = backoff;

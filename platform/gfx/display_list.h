@@ -55,9 +55,10 @@ public:
     // Draws the block `from` of the picture into `to` at `at`, within `clip` there, band by band:
     // the base (or, with none, `pixels`: the owner's pixels), then every command meeting the
     // band, in order. `to` may be `pixels` itself only with `from` at `at` (playing the list
-    // out into its owner). Into another picture, a row is written only from its first pixel
-    // that differs on; gives a block of `to` that holds every pixel changed and lies in the
-    // block copied to (playing out: the block played).
+    // out into its owner). Into another picture, only what differs is written: each piece of
+    // a row (a fill, a line's cells, the base) from its first pixel that differs on, each row
+    // of a band composed first likewise; gives a block of `to` that holds every pixel changed
+    // and lies in the block copied to (playing out: the block played).
     Rect Play(const PixelBuffer& pixels, const Rect& from, PixelBuffer& to, Point at, const Rect& clip,
               GlyphCells& cells) const;
 
@@ -94,7 +95,8 @@ private:
     std::vector<Command> pieces_;
     std::vector<Rect> open_;
     std::vector<Rect> rest_;
-    // The band a copy composes before it writes what changed.
+    // Where a copy composes a band that has a line without a background before it writes
+    // what changed, and draws a line it cannot compare cell by cell.
     mutable PixelBuffer band_;
 };
 

@@ -13,8 +13,9 @@
 //   and through the glyphs' masks otherwise; both give the same pixels.
 // - A bitmap (bitmap.h) records its fills and glyph runs in a display list (display_list.h)
 //   and plays them into whatever it is copied to, band by band, each destination pixel
-//   written about once; any other operation gets the pixels with the list played into them
-//   first. Recorded or drawn at once, the same calls give the same pixels.
+//   written about once, and into another picture not at all where it would not change (the
+//   copy reports the block that did); any other operation gets the pixels with the list
+//   played into them first. Recorded or drawn at once, the same calls give the same pixels.
 // - Nothing here keeps state of its own: the glyph cells a run is drawn from are the caller's
 //   (the window system keeps one set per desktop), and everything runs on the caller's thread.
 #pragma once

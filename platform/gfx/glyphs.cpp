@@ -4,6 +4,11 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/gfx/pixel_rows.h"
 #include "platform/gfx/raster.h"
 
 namespace gfx {
@@ -65,44 +70,162 @@ void DrawMaskLine(PixelBuffer& buffer, const Rect& clip, Point origin, int heigh
     }
 }
 
-// Whole cells [first, last) of a run, rows [fromRow, toRow) of each, cell by cell from `out`
-// on (the first cell's top-left pixel): one copy of a known size per row of a cell, which the
-// compiler turns into a few vector moves.
+// Whole cells side by side: the top left pixel of the first, where the row of each to be put
+// first lies in its cell (rows WIDTH apart), and how many rows are put.
+struct CellLine {
+    Pixel* out;
+    std::size_t pitch;
+    std::int64_t x;
+    int y;
+    const Pixel* const* cells;
+    std::size_t count;
+    int rows;
+};
+
+#if defined(__SSE2__)
+// Four pixels of a cell. The cells' pixels start on a 16-byte boundary (a vector's memory), so
+// in cells a multiple of four pixels wide every row does too, and the compare takes them
+// straight from memory.
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16);
 template <int WIDTH>
-void CopyWholeCells(Pixel* out, std::size_t pitch, const GlyphCells::Sheet& sheet, const std::uint8_t* codes,
-                    const std::uint8_t* end, int fromRow, int toRow) {
+__m128i LoadCell(const Pixel* p) {
+    if constexpr (WIDTH % 4 == 0) return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+    else return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+#endif
+
+// How the fixed-cell way puts cells into the picture: written (Write), or written only where
+// they differ, keeping the block that changed (WriteIfChanged).
+struct Write {
+    // `n` pixels of a row of a cell cut by the clip, at column `x` of row `y`.
+    void Part(Pixel* to, const Pixel* from, std::size_t n, std::int64_t, int) { std::copy_n(from, n, to); }
+    // Cell by cell, one copy of a known size a row, which the compiler turns into a few
+    // vector moves.
+    template <int WIDTH>
+    void Whole(const CellLine& line) {
+        Pixel* out = line.out;
+        for (std::size_t i = 0; i < line.count; ++i, out += WIDTH) {
+            const Pixel* from = line.cells[i];
+            Pixel* to = out;
+            for (int row = 0; row < line.rows; ++row, from += WIDTH, to += line.pitch)
+                std::memcpy(to, from, WIDTH * sizeof(Pixel));
+        }
+    }
+};
+
+struct WriteIfChanged {
+    // The columns and rows changed, as bounds kept without branches.
+    std::int64_t left = INT_MAX;
+    std::int64_t right = INT_MIN;
+    int top = INT_MAX;
+    int bottom = INT_MIN;
+
+    void Note(std::int64_t x0, std::int64_t x1, int y) {
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+    }
+    void Part(Pixel* to, const Pixel* from, std::size_t n, std::int64_t x, int y) {
+        const std::size_t first = CopyChangedRow(to, from, n);
+        if (first < n) Note(x + static_cast<std::int64_t>(first), x + static_cast<std::int64_t>(n), y);
+    }
+    // Row by row along the picture, so that its rows are read in order: each compared across
+    // every cell without a branch, and written whole when it differs anywhere.
+    template <int WIDTH>
+    void Whole(const CellLine& line) {
+        Pixel* out = line.out;
+        for (int row = 0; row < line.rows; ++row, out += line.pitch) {
+            const std::size_t at = static_cast<std::size_t>(row) * WIDTH;
+            if (SameCellRows<WIDTH>(out, line.pitch, line.cells, line.count, at)) continue;
+            for (std::size_t i = 0; i < line.count; ++i) std::memcpy(out + i * WIDTH, line.cells[i] + at, WIDTH * sizeof(Pixel));
+            Note(line.x, line.x + static_cast<std::int64_t>(line.count) * WIDTH, line.y + row);
+        }
+    }
+    Rect Changed() const {
+        if (left >= right) return Rect{};
+        return Rect{static_cast<int>(left), top, static_cast<int>(right), bottom};
+    }
+
+private:
+    // Whether `count` cells' rows, each `at` into its cell, are what `out` holds.
+    template <int WIDTH>
+    static bool SameCellRows(const Pixel* out, std::size_t next, const Pixel* const* cells, std::size_t count, std::size_t at) {
+        Pixel differ = 0;
+        constexpr int VECTORS = WIDTH / 4;
+        constexpr int DONE = 4 * VECTORS;
+#if defined(__SSE2__)
+        __m128i any = _mm_setzero_si128();
+#pragma GCC unroll 4
+        for (std::size_t i = 0; i < count; ++i, out += WIDTH) {
+            const Pixel* from = cells[i] + at;
+            // The same place of the next row is asked for now, so that it is in the cache by
+            // the time it is compared: the short stretches of rows a line's cells cover are
+            // too short for the processor to see the pattern.
+            // (As an address: below the last row there is no pixel to point at.)
+            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(out) + next * sizeof(Pixel)),
+                         _MM_HINT_T0);
+            for (int v = 0; v < VECTORS; ++v)
+                any = _mm_or_si128(any, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4 * v)),
+                                                      LoadCell<WIDTH>(from + 4 * v)));
+            if constexpr (DONE < WIDTH)
+                for (int k = DONE; k < WIDTH; ++k) differ |= out[k] ^ from[k];
+        }
+        differ |= static_cast<Pixel>(_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) ^ 0xFFFF);
+#else
+        for (std::size_t i = 0; i < count; ++i, out += WIDTH)
+            for (int k = 0; k < WIDTH; ++k) differ |= out[k] ^ cells[i][at + k];
+#endif
+        return differ == 0;
+    }
+};
+
+// Whole cells [first, last) of a run, rows [fromRow, toRow) of each, from `out` on (the first
+// cell's top-left pixel, at `x`, `y`): each character's cell is looked up once, then put a
+// known width at a time.
+template <int WIDTH, typename Put>
+void PutWholeCells(Pixel* out, std::size_t pitch, std::int64_t x, int y, const GlyphCells::Sheet& sheet,
+                   const std::uint8_t* codes, const std::uint8_t* end, int fromRow, int toRow, Put& put) {
     const std::size_t cellPixels = WIDTH * static_cast<std::size_t>(sheet.face->height);
     const Pixel* const cells = sheet.pixels.data() + static_cast<std::size_t>(fromRow) * WIDTH;
-    for (; codes != end; ++codes, out += WIDTH) {
-        const Pixel* from = cells + sheet.slot[*codes] * cellPixels;
-        Pixel* to = out;
-        for (int row = fromRow; row < toRow; ++row, from += WIDTH, to += pitch) std::memcpy(to, from, WIDTH * sizeof(Pixel));
+    constexpr std::size_t CHUNK = 256;
+    const Pixel* chunk[CHUNK];
+    while (codes != end) {
+        const auto count = std::min(CHUNK, static_cast<std::size_t>(end - codes));
+        for (std::size_t i = 0; i < count; ++i) chunk[i] = cells + sheet.slot[codes[i]] * cellPixels;
+        put.template Whole<WIDTH>(CellLine{out, pitch, x, y, chunk, count, toRow - fromRow});
+        codes += count;
+        out += count * WIDTH;
+        x += static_cast<std::int64_t>(count) * WIDTH;
     }
 }
 
-void CopyWholeCells(Pixel* out, std::size_t pitch, const GlyphCells::Sheet& sheet, std::string_view codes,
-                    std::size_t first, std::size_t last, int fromRow, int toRow) {
+template <typename Put>
+void PutWholeCells(Pixel* out, std::size_t pitch, std::int64_t x, int y, const GlyphCells::Sheet& sheet,
+                   std::string_view codes, std::size_t first, std::size_t last, int fromRow, int toRow, Put& put) {
     const auto* from = reinterpret_cast<const std::uint8_t*>(codes.data()) + first;
     const auto* to = reinterpret_cast<const std::uint8_t*>(codes.data()) + last;
     switch (sheet.width) {
-        case 6: CopyWholeCells<6>(out, pitch, sheet, from, to, fromRow, toRow); return;
-        case 7: CopyWholeCells<7>(out, pitch, sheet, from, to, fromRow, toRow); return;
-        case 8: CopyWholeCells<8>(out, pitch, sheet, from, to, fromRow, toRow); return;
-        case 9: CopyWholeCells<9>(out, pitch, sheet, from, to, fromRow, toRow); return;
-        case 10: CopyWholeCells<10>(out, pitch, sheet, from, to, fromRow, toRow); return;
+        case 6: PutWholeCells<6>(out, pitch, x, y, sheet, from, to, fromRow, toRow, put); return;
+        case 7: PutWholeCells<7>(out, pitch, x, y, sheet, from, to, fromRow, toRow, put); return;
+        case 8: PutWholeCells<8>(out, pitch, x, y, sheet, from, to, fromRow, toRow, put); return;
+        case 9: PutWholeCells<9>(out, pitch, x, y, sheet, from, to, fromRow, toRow, put); return;
+        case 10: PutWholeCells<10>(out, pitch, x, y, sheet, from, to, fromRow, toRow, put); return;
         default: break;
     }
     const auto width = static_cast<std::size_t>(sheet.width);
     const std::size_t cellPixels = width * static_cast<std::size_t>(sheet.face->height);
-    for (; from != to; ++from, out += width) {
+    for (; from != to; ++from, out += width, x += sheet.width) {
         const Pixel* cell = sheet.pixels.data() + sheet.slot[*from] * cellPixels;
         for (int row = fromRow; row < toRow; ++row)
-            std::copy_n(cell + static_cast<std::size_t>(row) * width, width, out + static_cast<std::size_t>(row - fromRow) * pitch);
+            put.Part(out + static_cast<std::size_t>(row - fromRow) * pitch, cell + static_cast<std::size_t>(row) * width,
+                     width, x, y + row - fromRow);
     }
 }
 
 // The fixed-cell way: row by row, the cells cut by the clip in part, those between whole.
-void DrawCells(PixelBuffer& buffer, const Rect& clip, const GlyphRun& run, GlyphCells::Sheet& sheet) {
+template <typename Put>
+void DrawCells(PixelBuffer& buffer, const Rect& clip, const GlyphRun& run, GlyphCells::Sheet& sheet, Put& put) {
     const std::int64_t width = sheet.width;
     const Rect r = ClipToBuffer(buffer, clip, CellBox(run.origin, width * std::int64_t(run.codes.size()),
                                                      run.face->height));
@@ -115,24 +238,30 @@ void DrawCells(PixelBuffer& buffer, const Rect& clip, const GlyphRun& run, Glyph
     const auto wholeEnd = std::max(whole, static_cast<std::size_t>((r.right - x0) / width));
     sheet.Make(run.codes.substr(first, last - first));
     const std::size_t cellPixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(run.face->height);
-    const auto part = [&](Pixel* out, std::size_t i, int row) {
+    const auto part = [&](Pixel* out, std::size_t i, int y) {
         const std::int64_t cellLeft = x0 + static_cast<std::int64_t>(i) * width;
         const std::int64_t lo = std::max<std::int64_t>(cellLeft, r.left);
         const std::int64_t hi = std::min<std::int64_t>(cellLeft + width, r.right);
         const Pixel* cell = sheet.pixels.data() + sheet.slot[static_cast<std::uint8_t>(run.codes[i])] * cellPixels;
-        std::copy_n(cell + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + (lo - cellLeft),
-                    static_cast<std::size_t>(hi - lo), out + lo);
+        put.Part(out + lo, cell + static_cast<std::size_t>(y - run.origin.y) * static_cast<std::size_t>(width) + (lo - cellLeft),
+                 static_cast<std::size_t>(hi - lo), lo, y);
     };
     for (int y = r.top; y < r.bottom; ++y) {
-        const int row = y - run.origin.y;
         Pixel* out = buffer.Row(y);
-        if (first < whole) part(out, first, row);
-        for (std::size_t i = std::max(wholeEnd, whole); i < last; ++i) part(out, i, row);
+        if (first < whole) part(out, first, y);
+        for (std::size_t i = std::max(wholeEnd, whole); i < last; ++i) part(out, i, y);
     }
-    if (whole < wholeEnd)
-        CopyWholeCells(buffer.Row(r.top) + x0 + static_cast<std::int64_t>(whole) * width,
-                       static_cast<std::size_t>(buffer.width), sheet, run.codes, whole, wholeEnd, r.top - run.origin.y,
-                       r.bottom - run.origin.y);
+    if (whole < wholeEnd) {
+        const std::int64_t x = x0 + static_cast<std::int64_t>(whole) * width;
+        PutWholeCells(buffer.Row(r.top) + x, static_cast<std::size_t>(buffer.width), x, r.top, sheet, run.codes, whole,
+                      wholeEnd, r.top - run.origin.y, r.bottom - run.origin.y, put);
+    }
+}
+
+// The cells a run is drawn from, when it is drawn from cells.
+GlyphCells::Sheet* SheetOf(const GlyphRun& run, GlyphCells& cells) {
+    if (!run.paper || run.face->pitch != fonts::Pitch::Fixed) return nullptr;
+    return cells.Find(*run.face, run.ink, *run.paper);
 }
 
 // Whether every glyph of the face has the same non-zero advance.
@@ -188,15 +317,23 @@ GlyphCells::Sheet* GlyphCells::Find(const fonts::Face& face, Pixel ink, Pixel pa
 void DrawGlyphRun(PixelBuffer& buffer, const Rect& clip, const GlyphRun& run, GlyphCells& cells) {
     if (run.face == nullptr || run.codes.empty()) return;
     const fonts::Face& face = *run.face;
-    if (run.paper && face.pitch == fonts::Pitch::Fixed) {
-        if (GlyphCells::Sheet* sheet = cells.Find(face, run.ink, *run.paper)) {
-            DrawCells(buffer, clip, run, *sheet);
-            return;
-        }
+    if (GlyphCells::Sheet* sheet = SheetOf(run, cells)) {
+        Write write;
+        DrawCells(buffer, clip, run, *sheet, write);
+        return;
     }
     DrawMaskLine(
         buffer, clip, run.origin, face.height, run.codes.size(),
         [&](std::size_t i) { return GlyphMask(face, static_cast<std::uint8_t>(run.codes[i])); }, run.ink, run.paper);
+}
+
+std::optional<Rect> DrawGlyphRunChanged(PixelBuffer& buffer, const Rect& clip, const GlyphRun& run, GlyphCells& cells) {
+    if (run.face == nullptr || run.codes.empty()) return Rect{};
+    GlyphCells::Sheet* sheet = SheetOf(run, cells);
+    if (sheet == nullptr) return std::nullopt;
+    WriteIfChanged write;
+    DrawCells(buffer, clip, run, *sheet, write);
+    return write.Changed();
 }
 
 void DrawMasks(PixelBuffer& buffer, const Rect& clip, Point origin, int height, std::span<const Mask> masks,

@@ -80,6 +80,11 @@ private:
 
 // Draws `run` within `clip`.
 void DrawGlyphRun(PixelBuffer& buffer, const Rect& clip, const GlyphRun& run, GlyphCells& cells);
+// Draws `run` within `clip` as DrawGlyphRun does, but writes only the pixels that differ from
+// what the buffer holds (a repaint over the picture it repaints), and gives a block holding
+// every pixel it changed, empty when none did. Only a run drawn from cells is drawn so: any
+// other is left undrawn, and gives nothing.
+std::optional<Rect> DrawGlyphRunChanged(PixelBuffer& buffer, const Rect& clip, const GlyphRun& run, GlyphCells& cells);
 
 // The way through the masks on its own: masks side by side from `origin`, each its own width
 // right of the one before, in cells `height` pixels high (mask rows below a mask's own height

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -51,6 +52,40 @@ void StreamCopyRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) 
 
 std::size_t Bytes(std::size_t width, std::size_t height) { return width * height * sizeof(std::uint32_t); }
 
+// What a row is compared with: another row (a pointer to its pixels) or one colour. Four
+// pixels of it, one pixel, and the same from `n` pixels on.
+#if defined(__SSE2__)
+__m128i Four(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+__m128i Four(std::uint32_t color) { return _mm_set1_epi32(static_cast<int>(color)); }
+#endif
+
+std::uint32_t At(const std::uint32_t* p, std::size_t i) { return p[i]; }
+std::uint32_t At(std::uint32_t color, std::size_t) { return color; }
+template <typename Want>
+Want Advance(Want want, std::size_t n) {
+    if constexpr (std::is_pointer_v<Want>) return want + n;
+    else return want;
+}
+
+// The index of the first pixel of `row` that differs from `want`, or `width`: a cache line
+// (16 pixels) a step, without branches inside it.
+template <typename Want>
+std::size_t FirstDifference(const std::uint32_t* row, std::size_t width, Want want) {
+    std::size_t first = 0;
+#if defined(__SSE2__)
+    const auto same = [](const std::uint32_t* p, const auto& w) {
+        const __m128i eq = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(Four(p), Four(Advance(w, 0))),
+                                                       _mm_cmpeq_epi32(Four(p + 4), Four(Advance(w, 4)))),
+                                         _mm_and_si128(_mm_cmpeq_epi32(Four(p + 8), Four(Advance(w, 8))),
+                                                       _mm_cmpeq_epi32(Four(p + 12), Four(Advance(w, 12)))));
+        return _mm_movemask_epi8(eq) == 0xFFFF;
+    };
+    while (first + 16 <= width && same(row + first, Advance(want, first))) first += 16;
+#endif
+    while (first < width && row[first] == At(want, first)) ++first;
+    return first;
+}
+
 }  // namespace
 
 void FillPixelRows(std::uint32_t* dst, std::size_t stride, std::size_t width, std::size_t height,
@@ -79,6 +114,20 @@ void CopyPixelRows(std::uint32_t* dst, std::size_t dstStride, const std::uint32_
         return;
     }
     for (std::size_t y = 0; y < height; ++y) std::memcpy(dst + y * dstStride, src + y * srcStride, width * sizeof(std::uint32_t));
+}
+
+std::size_t CopyChangedRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t width) {
+    // Most rows of a repaint are as they were: compared whole first, in one call.
+    if (std::memcmp(dst, src, width * sizeof(std::uint32_t)) == 0) return width;
+    const std::size_t first = FirstDifference(dst, width, src);
+    std::copy(src + first, src + width, dst + first);
+    return first;
+}
+
+std::size_t FillChangedRow(std::uint32_t* dst, std::size_t width, std::uint32_t color) {
+    const std::size_t first = FirstDifference(dst, width, color);
+    std::fill(dst + first, dst + width, color);
+    return first;
 }
 
 }  // namespace gfx

@@ -20,4 +20,12 @@ void FillPixelRows(std::uint32_t* dst, std::size_t stride, std::size_t width, st
 void CopyPixelRows(std::uint32_t* dst, std::size_t dstStride, const std::uint32_t* src,
                    std::size_t srcStride, std::size_t width, std::size_t height);
 
+// A row written only where it changes, as a repaint writes over the picture it repaints: the
+// row is compared from its start and written from its first pixel that differs on, without
+// a further look (a row that changes at all mostly changes all along). Each gives the index
+// of that first pixel, or `width` when the row is as it was and nothing was written. The row
+// is read forward only, so that reading it costs no more than writing it would.
+std::size_t CopyChangedRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t width);
+std::size_t FillChangedRow(std::uint32_t* dst, std::size_t width, std::uint32_t color);
+
 }  // namespace gfx

@@ -93,6 +93,9 @@ TEST_F(DisplayListTest, AnySequenceCopiedOutOrPlayedOutGivesThePixelsDrawnAtOnce
     for (int round = 0; round < 300; ++round) {
         Sides sides;
         std::string calls;
+        // What the copies go to: a plain picture, or what the last copy left there, as a
+        // window's picture is repainted over with most of it unchanged.
+        PixelBuffer screen = Filled(W, H, 0x00123456);
         for (int step = 0; step < 30; ++step) {
             switch (random() % 6) {
                 case 0:
@@ -133,8 +136,10 @@ TEST_F(DisplayListTest, AnySequenceCopiedOutOrPlayedOutGivesThePixelsDrawnAtOnce
                     const Rect from = AnyRect();
                     const Point at{Coordinate(W), Coordinate(H)};
                     const Rect clip = AnyRect();
-                    PixelBuffer played = Filled(W, H, 0x00123456);
-                    PixelBuffer blitted = Filled(W, H, 0x00123456);
+                    const bool over = random() % 2 == 0;
+                    const PixelBuffer before = over ? screen : Filled(W, H, 0x00123456);
+                    PixelBuffer played = before;
+                    PixelBuffer blitted = before;
                     const Rect changed = sides.recorded.CopyTo(from, played, at, clip, sides.cells);
                     gfx::Blit(blitted, clip, at.x, at.y, from.Width(), from.Height(), sides.direct, from.left, from.top);
                     ASSERT_EQ(Difference(played, blitted), "") << "round " << round << ": " << calls;
@@ -143,12 +148,13 @@ TEST_F(DisplayListTest, AnySequenceCopiedOutOrPlayedOutGivesThePixelsDrawnAtOnce
                     const Rect copied = gfx::Intersect(
                         gfx::Intersect(gfx::Offset(gfx::Intersect(from, Rect{0, 0, W, H}), at.x - from.left, at.y - from.top), clip),
                         Rect{0, 0, W, H});
-                    ASSERT_TRUE(gfx::Contains(changed, ChangedBox(played, Filled(W, H, 0x00123456))))
+                    ASSERT_TRUE(gfx::Contains(changed, ChangedBox(played, before)))
                         << "round " << round << ": " << calls << " reported " << Text(changed);
                     ASSERT_TRUE(gfx::Contains(copied, changed)) << "round " << round << ": " << calls << " reported " << Text(changed);
                     ASSERT_EQ(Text(sides.recorded.CopyTo(from, played, at, clip, sides.cells)), "empty")
                         << "round " << round << ": " << calls;
                     ASSERT_EQ(Difference(played, blitted), "") << "round " << round << ": " << calls;
+                    screen = played;
                     break;
                 }
             }

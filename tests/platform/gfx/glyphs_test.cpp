@@ -60,6 +60,68 @@ TEST(Glyphs, CellsAndMasksDrawTheSamePixelsForEveryFixedFace) {
     }
 }
 
+// The smallest block holding every pixel where two pictures of one size differ.
+Rect ChangedBox(const PixelBuffer& a, const PixelBuffer& b) {
+    Rect box{};
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.Row(y)[x] != b.Row(y)[x]) box = gfx::Unite(box, Rect{x, y, x + 1, y + 1});
+    return box;
+}
+
+// A run drawn over a picture writing only what differs gives the pixels of drawing it at once,
+// and reports a block, inside its clip, that holds every pixel it changed: over a line of
+// other characters in the same cells (some the same), shifted, in other colours, or over
+// itself (nothing changes).
+TEST(Glyphs, ARunDrawnWhereItChangesGivesThePixelsOfDrawingIt) {
+    std::mt19937 random(7);
+    constexpr int W = 130;
+    constexpr int H = 40;
+    for (const gfx::fonts::Face* face : gfx::fonts::AllFaces()) {
+        if (face->pitch != gfx::fonts::Pitch::Fixed) continue;
+        SCOPED_TRACE(std::string(face->family) + " " + std::to_string(face->aveCharWidth) + "x" +
+                     std::to_string(face->height));
+        gfx::GlyphCells cells;
+        for (int round = 0; round < 80; ++round) {
+            std::string under;
+            for (int i = 0; i < 1 + static_cast<int>(random() % 20); ++i) under.push_back("0123ABab  "[random() % 10]);
+            std::string over = under;
+            for (char& c : over)
+                if (random() % 3 == 0) c = "0123ABab  "[random() % 10];
+            const Point origin{static_cast<int>(random() % (W + 20)) - 20, static_cast<int>(random() % (H + 10)) - 10};
+            const int left = static_cast<int>(random() % W) - 5;
+            const int top = static_cast<int>(random() % H) - 5;
+            const Rect clip{left, top, left + static_cast<int>(random() % W), top + static_cast<int>(random() % H)};
+            const int shift = random() % 4 == 0 ? static_cast<int>(random() % 5) - 2 : 0;
+            const Pixel paper = random() % 4 == 0 ? 0x00445566 : 0x00112233;
+            PixelBuffer before = Canvas(W, H);
+            gfx::DrawGlyphRun(before, Rect{0, 0, W, H}, gfx::GlyphRun{face, origin, under, 0x00FF0000, Pixel{0x00112233}}, cells);
+            const gfx::GlyphRun run{face, Point{origin.x + shift, origin.y}, random() % 5 == 0 ? under : over, 0x00FF0000, paper};
+            PixelBuffer drawn = before;
+            gfx::DrawGlyphRun(drawn, clip, run, cells);
+            PixelBuffer written = before;
+            const std::optional<Rect> changed = gfx::DrawGlyphRunChanged(written, clip, run, cells);
+            ASSERT_TRUE(changed.has_value()) << "round " << round;
+            ASSERT_TRUE(Same(written, drawn)) << "round " << round;
+            ASSERT_TRUE(gfx::Contains(*changed, ChangedBox(written, before))) << "round " << round;
+            ASSERT_TRUE(gfx::Contains(gfx::Intersect(clip, Rect{0, 0, W, H}), *changed)) << "round " << round;
+            ASSERT_TRUE(gfx::IsEmpty(*gfx::DrawGlyphRunChanged(written, clip, run, cells))) << "round " << round;
+        }
+    }
+    // A run not drawn from cells is left to the caller, nothing written.
+    gfx::GlyphCells cells;
+    PixelBuffer untouched = Canvas(40, 20);
+    EXPECT_FALSE(gfx::DrawGlyphRunChanged(untouched, Rect{0, 0, 40, 20},
+                                          gfx::GlyphRun{&gfx::fonts::DialogFace(), Point{0, 0}, "Ab", 0, Pixel{0x00FFFFFF}},
+                                          cells)
+                     .has_value());
+    EXPECT_FALSE(gfx::DrawGlyphRunChanged(untouched, Rect{0, 0, 40, 20},
+                                          gfx::GlyphRun{&gfx::fonts::FixedFace8x13(), Point{0, 0}, "Ab", 0, std::nullopt},
+                                          cells)
+                     .has_value());
+    EXPECT_TRUE(Same(untouched, Canvas(40, 20)));
+}
+
 // Cells are kept for a bounded number of colour pairs; a pair that went out of the cache is
 // made again, right.
 TEST(Glyphs, CellsOfManyColourPairsStayRight) {

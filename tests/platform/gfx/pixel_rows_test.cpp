@@ -62,4 +62,27 @@ TEST_P(PixelRowsTest, CopyWritesEveryPixelOfItsRowsOnly) {
     }
 }
 
+// A row written where it changes: from its first differing pixel on, wherever that lies in or
+// out of the steps the row is compared in, with nothing written before it or past the row.
+TEST(PixelRows, ARowIsWrittenFromItsFirstDifferenceOn) {
+    for (const std::size_t width : {1u, 15u, 16u, 17u, 31u, 33u, 100u}) {
+        for (std::size_t at = 0; at <= width; ++at) {
+            std::vector<std::uint32_t> want(width, 0x00223344);
+            for (std::size_t x = at; x < width; x += 3) want[x] = 0x00FF00FF;
+            // The destination holds what was there: the pixels wanted before `at`, others after.
+            std::vector<std::uint32_t> copied(width + 1, GUARD);
+            for (std::size_t x = 0; x < width; ++x) copied[x] = x < at ? want[x] : 0x00010101;
+            std::vector<std::uint32_t> filled = copied;
+            const std::size_t first = gfx::CopyChangedRow(copied.data(), want.data(), width);
+            ASSERT_EQ(first, at) << "width " << width;
+            ASSERT_TRUE(std::equal(want.begin(), want.end(), copied.begin())) << "width " << width << ", at " << at;
+            ASSERT_EQ(copied[width], GUARD);
+            std::fill(filled.begin(), filled.begin() + static_cast<std::ptrdiff_t>(at), 0x00223344u);
+            ASSERT_EQ(gfx::FillChangedRow(filled.data(), width, 0x00223344), at) << "width " << width;
+            for (std::size_t x = 0; x < width; ++x) ASSERT_EQ(filled[x], 0x00223344u) << "width " << width << ", at " << at;
+            ASSERT_EQ(filled[width], GUARD);
+        }
+    }
+}
+
 }  // namespace
