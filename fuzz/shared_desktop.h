@@ -28,15 +28,28 @@ inline testsupport::ControlParent& Shared() {
     return *shared;
 }
 
+// A top-level window a target keeps from one input to the next instead of making a new one
+// for each (a new one costs a surface and the host's picture of it); none when null. The
+// target puts it back as a new one would be before each input; Settle leaves it.
+inline HWND& KeptWindowSlot() {
+    static HWND kept = nullptr;
+    return kept;
+}
+
 // Ends the shared surroundings, so that nothing of them outlives a replay of the corpus in
 // the tests; the next input makes new ones. (A fuzzer run keeps them to the end.)
 inline void ReleaseShared() {
+    if (HWND& kept = KeptWindowSlot(); kept != nullptr) {
+        if (::IsWindow(kept)) ::DestroyWindow(kept);
+        kept = nullptr;
+        win::PumpPending();
+    }
     delete SharedSlot();
     SharedSlot() = nullptr;
 }
 
 // Releases what an input left held or filled: the top-level windows it made (all but the
-// parent), buttons and keys still down, the mouse capture, the clipboard, a quit still to be
+// parent and the kept window), buttons and keys still down, the mouse capture, the clipboard, a quit still to be
 // retrieved; and moves the clock on, so that no click of the input makes a double-click with
 // one of the next. The memory the desktop keeps for reuse goes too: each input then makes and
 // frees as many blocks as it did in the run (libFuzzer runs an input again, looking for a
@@ -44,7 +57,7 @@ inline void ReleaseShared() {
 inline void Settle(testsupport::ControlParent& s) {
     for (HWND top = ::GetWindow(::GetDesktopWindow(), GW_CHILD); top != nullptr;) {
         const HWND next = ::GetWindow(top, GW_HWNDNEXT);
-        if (top != s.Hwnd()) ::DestroyWindow(top);
+        if (top != s.Hwnd() && top != KeptWindowSlot()) ::DestroyWindow(top);
         top = next;
     }
     host::HeadlessHost& host = s.host;
