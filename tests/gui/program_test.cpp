@@ -102,8 +102,9 @@ TEST_F(ProgramTest, FileOpenUsesTheFileChooser) {
     const auto program = Start(dir + "/" + name, window);
     ASSERT_FALSE(HasFailure());
     Send({{"key", "ctrl+o"}});
+    // The chooser's first showing loads GTK's file-chooser machinery, seconds on a busy machine.
     bool chooser = false;
-    std::uint64_t end = host->NowMs() + 5000;
+    std::uint64_t end = host->NowMs() + 20000;
     while (!chooser && host->NowMs() < end) {
         host->WaitEvent(host->NowMs() + 50);
         Geometry focused;
@@ -113,7 +114,7 @@ TEST_F(ProgramTest, FileOpenUsesTheFileChooser) {
     ASSERT_TRUE(chooser) << "no file chooser took the focus";
     Send({{"key", "ctrl+l"}, {"type", dir + "/other.bin"}, {"key", "Return"}});
     bool opened = false;
-    end = host->NowMs() + 5000;
+    end = host->NowMs() + 20000;
     while (!opened && host->NowMs() < end) {
         host->WaitEvent(host->NowMs() + 50);
         opened = XdoTool({"search", "--onlyvisible", "--name", "^other.bin - CorvaneCtrl$"});
