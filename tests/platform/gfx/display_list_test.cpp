@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gfx/raster.h"
+#include "tests/platform/gfx/changed_box.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ using gfx::Pixel;
 using gfx::PixelBuffer;
 using gfx::Point;
 using gfx::Rect;
+using gfxtest::ChangedBox;
 
 constexpr int W = 70;
 constexpr int H = 50;
@@ -36,15 +38,6 @@ std::string Difference(const PixelBuffer& a, const PixelBuffer& b) {
 std::string Text(const Rect& r) {
     if (gfx::IsEmpty(r)) return "empty";
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom);
-}
-
-// The smallest block holding every pixel where two buffers of one size differ.
-Rect ChangedBox(const PixelBuffer& a, const PixelBuffer& b) {
-    Rect box{};
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if (a.Row(y)[x] != b.Row(y)[x]) box = gfx::Unite(box, Rect{x, y, x + 1, y + 1});
-    return box;
 }
 
 PixelBuffer Filled(int w, int h, Pixel color) {

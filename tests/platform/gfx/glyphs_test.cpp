@@ -6,7 +6,10 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tests/platform/gfx/changed_box.h"
 
 namespace {
 
@@ -14,6 +17,7 @@ using gfx::Pixel;
 using gfx::PixelBuffer;
 using gfx::Point;
 using gfx::Rect;
+using gfxtest::ChangedBox;
 
 constexpr Pixel UNTOUCHED = 0x00ABCDEF;
 
@@ -33,6 +37,14 @@ PixelBuffer ThroughMasks(int w, int h, const Rect& clip, const gfx::GlyphRun& ru
     return b;
 }
 
+// A run's origin and clip anywhere in or partly out of a picture of w x h.
+std::pair<Point, Rect> RandomPlace(std::mt19937& random, int w, int h) {
+    const Point origin{static_cast<int>(random() % (w + 20)) - 20, static_cast<int>(random() % (h + 10)) - 10};
+    const int left = static_cast<int>(random() % w) - 5;
+    const int top = static_cast<int>(random() % h) - 5;
+    return {origin, Rect{left, top, left + static_cast<int>(random() % w), top + static_cast<int>(random() % h)}};
+}
+
 bool Same(const PixelBuffer& a, const PixelBuffer& b) { return a.pixels == b.pixels; }
 
 TEST(Glyphs, CellsAndMasksDrawTheSamePixelsForEveryFixedFace) {
@@ -48,25 +60,13 @@ TEST(Glyphs, CellsAndMasksDrawTheSamePixelsForEveryFixedFace) {
         for (int round = 0; round < 60; ++round) {
             std::string text;
             for (int i = 0; i < 1 + static_cast<int>(random() % 20); ++i) text.push_back(static_cast<char>(random() % 256));
-            const Point origin{static_cast<int>(random() % (W + 20)) - 20, static_cast<int>(random() % (H + 10)) - 10};
-            const int left = static_cast<int>(random() % W) - 5;
-            const int top = static_cast<int>(random() % H) - 5;
-            const Rect clip{left, top, left + static_cast<int>(random() % W), top + static_cast<int>(random() % H)};
+            const auto [origin, clip] = RandomPlace(random, W, H);
             const gfx::GlyphRun run{face, origin, text, 0x00FF0000, Pixel{0x00112233}};
             PixelBuffer fromCells = Canvas(W, H);
             gfx::DrawGlyphRun(fromCells, clip, run, cells);
             ASSERT_TRUE(Same(fromCells, ThroughMasks(W, H, clip, run))) << "round " << round;
         }
     }
-}
-
-// The smallest block holding every pixel where two pictures of one size differ.
-Rect ChangedBox(const PixelBuffer& a, const PixelBuffer& b) {
-    Rect box{};
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if (a.Row(y)[x] != b.Row(y)[x]) box = gfx::Unite(box, Rect{x, y, x + 1, y + 1});
-    return box;
 }
 
 // A run drawn over a picture writing only what differs gives the pixels of drawing it at once,
@@ -88,10 +88,7 @@ TEST(Glyphs, ARunDrawnWhereItChangesGivesThePixelsOfDrawingIt) {
             std::string over = under;
             for (char& c : over)
                 if (random() % 3 == 0) c = "0123ABab  "[random() % 10];
-            const Point origin{static_cast<int>(random() % (W + 20)) - 20, static_cast<int>(random() % (H + 10)) - 10};
-            const int left = static_cast<int>(random() % W) - 5;
-            const int top = static_cast<int>(random() % H) - 5;
-            const Rect clip{left, top, left + static_cast<int>(random() % W), top + static_cast<int>(random() % H)};
+            const auto [origin, clip] = RandomPlace(random, W, H);
             const int shift = random() % 4 == 0 ? static_cast<int>(random() % 5) - 2 : 0;
             const Pixel paper = random() % 4 == 0 ? 0x00445566 : 0x00112233;
             PixelBuffer before = Canvas(W, H);
