@@ -45,16 +45,26 @@ std::pair<Point, Rect> RandomPlace(std::mt19937& random, int w, int h) {
     return {origin, Rect{left, top, left + static_cast<int>(random() % w), top + static_cast<int>(random() % h)}};
 }
 
+// The faces drawn from pre-coloured cells, and how a failure names one.
+std::vector<const gfx::fonts::Face*> FixedFaces() {
+    std::vector<const gfx::fonts::Face*> fixed;
+    for (const gfx::fonts::Face* face : gfx::fonts::AllFaces())
+        if (face->pitch == gfx::fonts::Pitch::Fixed) fixed.push_back(face);
+    return fixed;
+}
+
+std::string NameOf(const gfx::fonts::Face& face) {
+    return std::string(face.family) + " " + std::to_string(face.aveCharWidth) + "x" + std::to_string(face.height);
+}
+
 bool Same(const PixelBuffer& a, const PixelBuffer& b) { return a.pixels == b.pixels; }
 
 TEST(Glyphs, CellsAndMasksDrawTheSamePixelsForEveryFixedFace) {
     std::mt19937 random(99);
     constexpr int W = 120;
     constexpr int H = 40;
-    for (const gfx::fonts::Face* face : gfx::fonts::AllFaces()) {
-        if (face->pitch != gfx::fonts::Pitch::Fixed) continue;
-        SCOPED_TRACE(std::string(face->family) + " " + std::to_string(face->aveCharWidth) + "x" +
-                     std::to_string(face->height));
+    for (const gfx::fonts::Face* face : FixedFaces()) {
+        SCOPED_TRACE(NameOf(*face));
         gfx::GlyphCells cells;
         ASSERT_NE(cells.Find(*face, 1, 2), nullptr);
         for (int round = 0; round < 60; ++round) {
@@ -77,10 +87,8 @@ TEST(Glyphs, ARunDrawnWhereItChangesGivesThePixelsOfDrawingIt) {
     std::mt19937 random(7);
     constexpr int W = 130;
     constexpr int H = 40;
-    for (const gfx::fonts::Face* face : gfx::fonts::AllFaces()) {
-        if (face->pitch != gfx::fonts::Pitch::Fixed) continue;
-        SCOPED_TRACE(std::string(face->family) + " " + std::to_string(face->aveCharWidth) + "x" +
-                     std::to_string(face->height));
+    for (const gfx::fonts::Face* face : FixedFaces()) {
+        SCOPED_TRACE(NameOf(*face));
         gfx::GlyphCells cells;
         for (int round = 0; round < 80; ++round) {
             std::string under;
