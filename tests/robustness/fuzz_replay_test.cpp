@@ -12,30 +12,37 @@
 namespace robustness {
 namespace {
 
+std::filesystem::path CorpusFolder(const char* target) {
+    return std::filesystem::path(CORVANE_SOURCE_DIR) / "fuzz" / "corpus" / target;
+}
+
+struct CorpusInput {
+    std::filesystem::path path;
+    std::vector<std::uint8_t> bytes;
+};
+
+// The inputs of a target's corpus, each with the file it came from.
+std::vector<CorpusInput> CorpusOf(const char* target) {
+    std::vector<CorpusInput> inputs;
+    for (const auto& entry : std::filesystem::directory_iterator(CorpusFolder(target))) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        inputs.push_back({entry.path(), {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+    }
+    return inputs;
+}
+
 class FuzzReplayTest : public ::testing::TestWithParam<fuzz::NamedTarget> {};
 
 TEST_P(FuzzReplayTest, EveryCorpusInputKeepsTheTargetsPromises) {
-    const std::filesystem::path folder = std::filesystem::path(CORVANE_SOURCE_DIR) / "fuzz" / "corpus" / GetParam().name;
-    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    ASSERT_TRUE(std::filesystem::is_directory(CorpusFolder(GetParam().name))) << CorpusFolder(GetParam().name);
     int inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        SCOPED_TRACE(entry.path().string());
-        EXPECT_EQ(GetParam().run(bytes.data(), bytes.size()), 0);
+    for (const CorpusInput& input : CorpusOf(GetParam().name)) {
+        SCOPED_TRACE(input.path.string());
+        EXPECT_EQ(GetParam().run(input.bytes.data(), input.bytes.size()), 0);
         ++inputs;
     }
     EXPECT_GT(inputs, 0) << "no corpus for " << GetParam().name;
     fuzz::ReleaseShared();
-}
-
-std::vector<std::vector<std::uint8_t>> CorpusOf(const char* target) {
-    std::vector<std::vector<std::uint8_t>> inputs;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(CORVANE_SOURCE_DIR) / "fuzz" / "corpus" / target)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return inputs;
 }
 
 std::string Describe(const fuzz::ScriptWindowState& s) {
@@ -53,7 +60,7 @@ std::string Describe(const fuzz::ScriptWindowState& s) {
 // The script target keeps its window from one input to the next: each input must start and
 // end as it does alone, whichever inputs ran before it, or a crash found would not replay.
 TEST(FuzzReplayTest, ScriptInputsPlayAsAloneWhateverRanBefore) {
-    const std::vector<std::vector<std::uint8_t>> corpus = CorpusOf("script_parser");
+    const std::vector<CorpusInput> corpus = CorpusOf("script_parser");
     ASSERT_GT(corpus.size(), 2u);
     struct Played {
         fuzz::ScriptWindowState before, after;
@@ -62,7 +69,7 @@ TEST(FuzzReplayTest, ScriptInputsPlayAsAloneWhateverRanBefore) {
     int windowsKept = 0;
     for (std::size_t i = 0; i < corpus.size(); ++i) {
         fuzz::ReleaseShared();
-        fuzz::PlayScript(corpus[i].data(), corpus[i].size(), &alone[i].before, &alone[i].after);
+        fuzz::PlayScript(corpus[i].bytes.data(), corpus[i].bytes.size(), &alone[i].before, &alone[i].after);
     }
     fuzz::ReleaseShared();
     for (const bool reversed : {false, true}) {
@@ -70,7 +77,7 @@ TEST(FuzzReplayTest, ScriptInputsPlayAsAloneWhateverRanBefore) {
             const std::size_t i = reversed ? corpus.size() - 1 - n : n;
             const HWND kept = fuzz::KeptWindowSlot();
             Played now;
-            fuzz::PlayScript(corpus[i].data(), corpus[i].size(), &now.before, &now.after);
+            fuzz::PlayScript(corpus[i].bytes.data(), corpus[i].bytes.size(), &now.before, &now.after);
             if (kept != nullptr && fuzz::KeptWindowSlot() == kept) ++windowsKept;
             SCOPED_TRACE("input " + std::to_string(i) + (reversed ? " (reversed order)" : ""));
             EXPECT_EQ(Describe(now.before), Describe(alone[i].before));
