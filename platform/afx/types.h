@@ -87,6 +87,9 @@ public:
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
     constexpr bool operator!=(const RECT& o) const { return !(*this == o); }
+    // Two CRects, whichever of them is const: C++20 also tries each comparison with its sides
+    // swapped, and the member forms above alone would make that ambiguous.
+    friend constexpr bool operator==(const CRect& a, const CRect& b) { return a == static_cast<const RECT&>(b); }
 
     operator LPRECT() { return this; }
     operator LPCRECT() const { return this; }
