@@ -45,12 +45,6 @@ bool LooksTheSame(const Bar& a, const Bar& b) {
            a.noScrollDisabled == b.noScrollDisabled;
 }
 
-// Whether the arrow buttons of a bar in state `a` look as in state `b` (their pressed look
-// is the tracking's, which these calls leave alone).
-bool ArrowsLookTheSame(const Bar& a, const Bar& b) {
-    return a.disabledArrows == b.disabledArrows && IsDisabled(a) == IsDisabled(b);
-}
-
 }  // namespace
 
 int SetScrollInfo(HWND hwnd, int which, LPCSCROLLINFO info, BOOL redraw) {
@@ -74,11 +68,7 @@ int SetScrollInfo(HWND hwnd, int which, LPCSCROLLINFO info, BOOL redraw) {
     const int pos = bar->pos;
     if (info->fMask & (SIF_RANGE | SIF_PAGE))
         UpdateVisibility(hwnd, which, *bar, (info->fMask & SIF_DISABLENOSCROLL) != 0);
-    if (redraw && IsShown(hwnd, which) != shownBefore) {
-        RedrawBars(hwnd);
-    } else if (redraw && !LooksTheSame(before, *bar)) {
-        RedrawBar(hwnd, which, !ArrowsLookTheSame(before, *bar));
-    }
+    if (redraw && (IsShown(hwnd, which) != shownBefore || !LooksTheSame(before, *bar))) InvalidateBars(hwnd);
     return pos;
 }
 
@@ -102,7 +92,7 @@ int SetScrollPos(HWND hwnd, int which, int pos, BOOL redraw) {
     const Bar before = *bar;
     bar->pos = pos;
     ClampPosition(*bar);
-    if (redraw && !LooksTheSame(before, *bar)) RedrawBar(hwnd, which, !ArrowsLookTheSame(before, *bar));
+    if (redraw && !LooksTheSame(before, *bar)) InvalidateBars(hwnd);
     return previous;
 }
 
@@ -152,6 +142,6 @@ BOOL EnableScrollBar(HWND hwnd, UINT which, UINT arrows) {
             changed = true;
         }
     }
-    if (changed) RedrawBars(hwnd);
+    if (changed) InvalidateBars(hwnd);
     return changed ? TRUE : FALSE;
 }

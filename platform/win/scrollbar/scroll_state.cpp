@@ -6,6 +6,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/internal/extension.h"
 #include "platform/win/internal/nonclient.h"
+#include "platform/win/internal/state.h"
 #include "platform/win/metrics.h"
 #include "platform/win/window.h"
 
@@ -103,6 +104,10 @@ void RedrawBars(HWND hwnd) {
     if (dc == nullptr) return;
     internal::ScrollBarsPart().Paint(hwnd, dc);
     ReleaseDC(hwnd, dc);
+}
+
+void InvalidateBars(HWND hwnd) {
+    if (IsShown(hwnd, SB_VERT) || IsShown(hwnd, SB_HORZ)) internal::InvalidateNonClient(hwnd);
 }
 
 void SetStyleBits(HWND hwnd, DWORD bits, bool shown) {

@@ -57,11 +57,13 @@ Zone ZoneAt(const Layout& layout, POINT windowPoint);
 // The position whose thumb starts `thumbOffset` pixels into the track.
 int PositionForThumb(const Layout& layout, const Bar& state, int thumbOffset);
 
-// Repaints the shown bars of hwnd straight away.
+// Repaints the shown bars of hwnd straight away (the mouse's pressing and dragging, which
+// loops until the button is released, shows each change as it happens).
 void RedrawBars(HWND hwnd);
-// Repaints one bar (SB_HORZ or SB_VERT) straight away, when it is shown; without `arrows`
-// only its track and thumb, for a change that leaves the arrow buttons' look as it was.
-void RedrawBar(HWND hwnd, int which, bool arrows = true);
+// A change of the bars' state: they are drawn at the window's next frame paint (WM_NCPAINT,
+// before its next WM_PAINT or when the queue is next asked for paints), so a burst of changes
+// is drawn once. What the calls return and GetScrollInfo reads is the new state at once.
+void InvalidateBars(HWND hwnd);
 // Shows or hides bars by their style bits (WS_HSCROLL, WS_VSCROLL) and lets the frame be
 // computed again when that changed anything.
 void SetStyleBits(HWND hwnd, DWORD bits, bool shown);

@@ -24,9 +24,7 @@ RECT Along(const Layout& l, int from, int to) {
     return RECT{l.bar.left + from, l.bar.top, l.bar.left + to, l.bar.bottom};
 }
 
-// The whole bar, or with `arrows` false only its track and thumb (the arrow buttons left as
-// they are on the surface).
-void PaintBar(HWND hwnd, HDC dc, int which, const scrollbar::WindowBars& bars, bool arrows = true) {
+void PaintBar(HWND hwnd, HDC dc, int which, const scrollbar::WindowBars& bars) {
     RECT rect;
     if (!scrollbar::BarRect(hwnd, which, rect)) return;
     const Bar& bar = which == SB_VERT ? bars.vert : bars.horz;
@@ -42,11 +40,9 @@ void PaintBar(HWND hwnd, HDC dc, int which, const scrollbar::WindowBars& bars, b
         if (pressed == zone) state |= DFCS_PUSHED;
         DrawFrameControl(dc, &r, DFC_SCROLL, state);
     };
-    if (arrows) {
-        arrow(0, l.arrow, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, Zone::LineUp, ESB_DISABLE_LTUP);
-        arrow(l.Length() - l.arrow, l.Length(), vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT, Zone::LineDown,
-              ESB_DISABLE_RTDN);
-    }
+    arrow(0, l.arrow, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, Zone::LineUp, ESB_DISABLE_LTUP);
+    arrow(l.Length() - l.arrow, l.Length(), vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT, Zone::LineDown,
+          ESB_DISABLE_RTDN);
 
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
@@ -119,16 +115,3 @@ INonClientPart& ScrollBarsPart() {
 }
 
 }  // namespace win::internal
-
-namespace win::scrollbar {
-
-void RedrawBar(HWND hwnd, int which, bool arrows) {
-    const WindowBars* bars = BarsOf(hwnd);
-    if (bars == nullptr || !IsShown(hwnd, which)) return;
-    HDC dc = GetWindowDC(hwnd);
-    if (dc == nullptr) return;
-    internal::PaintBar(hwnd, dc, which, *bars, arrows);
-    ReleaseDC(hwnd, dc);
-}
-
-}  // namespace win::scrollbar

@@ -21,8 +21,10 @@ struct Received {
 
 std::vector<Received>* scrollLog = nullptr;
 std::vector<SIZE>* sizes = nullptr;
+int* frameHeardPaint = nullptr;
 
 LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCPAINT && frameHeardPaint) ++*frameHeardPaint;
     if (msg == WM_SIZE && sizes) sizes->push_back(SIZE{LOWORD(lp), HIWORD(lp)});
     if ((msg == WM_VSCROLL || msg == WM_HSCROLL) && scrollLog) {
         SCROLLINFO si{sizeof si, SIF_TRACKPOS};
@@ -41,6 +43,7 @@ protected:
     void SetUp() override {
         scrollLog = &received;
         sizes = &sized;
+        frameHeardPaint = &ncPaints;
         WNDCLASSA wc{};
         wc.lpfnWndProc = RecordingProc;
         wc.hInstance = GetModuleHandleA(nullptr);
@@ -60,6 +63,7 @@ protected:
         DestroyWindow(hwnd);
         scrollLog = nullptr;
         sizes = nullptr;
+        frameHeardPaint = nullptr;
     }
 
     RECT Client() const {
@@ -77,6 +81,17 @@ protected:
         return codes;
     }
     host::SurfaceId Surface() const { return win::SurfaceOf(hwnd); }
+    // The vertical bar's column of the window as the host shows it.
+    std::vector<std::uint32_t> BarPixels() const {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < H; ++y)
+            for (int x = W - barWidth; x < W; ++x) pixels.push_back(host.PixelAt(Surface(), x, y));
+        return pixels;
+    }
+    void RepaintWholeFrame() {
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+        win::PumpPending();
+    }
 
     host::HeadlessHost host;
     win::Desktop desktop{host};
@@ -85,6 +100,7 @@ protected:
     int barWidth = 0;
     std::vector<Received> received;
     std::vector<SIZE> sized;
+    int ncPaints = 0;
 };
 
 TEST_F(ScrollBar, ShowingABarShrinksTheClientAreaAndHidingGrowsIt) {
@@ -253,19 +269,16 @@ TEST_F(ScrollBar, BarIsDrawnInTheClassicLook) {
     EXPECT_EQ(px(10, 10), rgb(GetSysColor(COLOR_WINDOW)));
 }
 
-// Changes of the scroll information repaint what they change at once (a moved thumb only its
-// track); the bar then looks as a repaint of the whole frame draws it, arrows included.
+// Changes of the scroll information are drawn at the next paint of the frame; the bar then
+// looks as a repaint of the whole frame draws it, arrows included.
 TEST_F(ScrollBar, BarRepaintedOnAChangeLooksAsAWholeRepaintDrawsIt) {
     const auto bar = [&] {
         win::PumpPending();
-        std::vector<std::uint32_t> pixels;
-        for (int y = 0; y < H; ++y)
-            for (int x = W - barWidth; x < W; ++x) pixels.push_back(host.PixelAt(Surface(), x, y));
-        return pixels;
+        return BarPixels();
     };
     const auto whole = [&] {
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-        return bar();
+        RepaintWholeFrame();
+        return BarPixels();
     };
     SetInfo(0, 99, 10, 0);
     const std::vector<std::uint32_t> atTop = bar();
@@ -285,6 +298,43 @@ TEST_F(ScrollBar, BarRepaintedOnAChangeLooksAsAWholeRepaintDrawsIt) {
         EXPECT_EQ(changed, whole()) << step.what;
     }
     EXPECT_EQ(bar(), atTop);
+}
+
+// A program sets its bars several times for one change of its layout: the calls answer with
+// the new state at once, and the bar is drawn once, at the frame's next paint, as the last
+// state looks. A change asked not to be redrawn draws nothing.
+TEST_F(ScrollBar, BurstOfChangesIsDrawnOnceAtTheNextFramePaint) {
+    SetInfo(0, 99, 10, 0);
+    win::PumpPending();
+    const std::vector<std::uint32_t> atTop = BarPixels();
+
+    ncPaints = 0;
+    SetInfo(0, 99, 10, 30);
+    EXPECT_EQ(SetScrollPos(hwnd, SB_VERT, 60, TRUE), 30);
+    SetInfo(0, 199, 20, 120);
+    EXPECT_TRUE(EnableScrollBar(hwnd, SB_VERT, ESB_DISABLE_LTUP));
+    SCROLLINFO si{sizeof si, SIF_ALL};
+    ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &si));
+    EXPECT_EQ(si.nMax, 199);
+    EXPECT_EQ(si.nPage, 20u);
+    EXPECT_EQ(si.nPos, 120);
+    EXPECT_EQ(ncPaints, 0) << "drawn before the frame's paint";
+    win::PumpPending();
+    EXPECT_EQ(ncPaints, 1);
+    const std::vector<std::uint32_t> burst = BarPixels();
+    EXPECT_NE(burst, atTop) << "the thumb and the upper arrow did not change";
+    RepaintWholeFrame();
+    EXPECT_EQ(BarPixels(), burst) << "the bar drawn after the burst is not the bar of its last state";
+
+    ncPaints = 0;
+    SCROLLINFO quiet{sizeof quiet, SIF_POS, 0, 0, 0, 0, 0};
+    SetScrollInfo(hwnd, SB_VERT, &quiet, FALSE);
+    SetScrollPos(hwnd, SB_VERT, 40, FALSE);
+    win::PumpPending();
+    EXPECT_EQ(ncPaints, 0);
+    EXPECT_EQ(BarPixels(), burst);
+    RepaintWholeFrame();
+    EXPECT_NE(BarPixels(), burst) << "the quiet changes were lost";
 }
 
 TEST_F(ScrollBar, HorizontalBarSendsHorizontalCodesAndTheCornerIsDead) {
