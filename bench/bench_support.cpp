@@ -160,16 +160,12 @@ std::map<std::string, Figure>& Figures() {
     return figures;
 }
 
-namespace {
-
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
-
-}  // namespace
 
 double Figure::Seconds() const { return Median(seconds); }
 double Figure::CpuSeconds() const { return Median(cpuSeconds); }

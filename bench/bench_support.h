@@ -60,6 +60,9 @@ bool ResetPeak();
 // (dropping the cache needs root).
 void WarmFile(const std::filesystem::path& path);
 
+// The middle value (the mean of the two middle ones for an even count; 0 for none).
+double Median(std::vector<double> values);
+
 // Figures outside Google Benchmark's time per iteration (bytes, skip reasons).
 void RecordValue(const std::string& name, double value);
 // A figure measured outside Google Benchmark (a whole process): one repetition's wall and CPU

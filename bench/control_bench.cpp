@@ -2,8 +2,13 @@
 // copy and paste of 64 MiB against the plain loops that bound them.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,24 +30,37 @@ std::uint32_t MiddleOf(std::uint64_t bytes) {
     return static_cast<std::uint32_t>((bytes / 2) & ~std::uint64_t{0xFFF});
 }
 
-// A control bound to `bytes` zero-cost bytes, patterned around the middle, with a highlighted
-// section and a selection in view.
-struct PaintScene {
+// `bytes` zero-cost bytes, patterned around the middle.
+struct PaintData {
+    std::uint64_t bytes;
     LazyBuffer buffer;
-    ControlRig rig{WIDTH, HEIGHT};
 
-    explicit PaintScene(std::uint64_t bytes) : buffer(bytes) {
+    explicit PaintData(std::uint64_t n) : bytes(n), buffer(n) {
         const std::uint32_t mid = MiddleOf(bytes);
         const std::size_t from = mid >= 64 * KiB ? mid - 64 * KiB : 0;
         const std::size_t to = std::min<std::size_t>(bytes, mid + 256 * KiB);
         FillPattern(buffer.Data(), from, to);
-        rig.Bind(buffer.Data(), static_cast<std::uint32_t>(bytes));
-        CCorvaneBase& c = rig.Control();
-        c.HighlightRange(mid + 64, mid + 700, true, false);
-        c.SelectRange(mid + 1000, mid + 1500, false, true);
-        rig.Focus();
-        rig.Repaint();
     }
+};
+
+// The paint scene: `data` bound to the rig's control, with a highlighted section and a
+// selection in view, focused and painted. Binding new data starts the control afresh, so a
+// rig shown one scene after another shows each as a rig of its own would.
+void ShowScene(ControlRig& rig, const PaintData& data) {
+    const std::uint32_t mid = MiddleOf(data.bytes);
+    rig.Bind(data.buffer.Data(), static_cast<std::uint32_t>(data.bytes));
+    CCorvaneBase& c = rig.Control();
+    c.HighlightRange(mid + 64, mid + 700, true, false);
+    c.SelectRange(mid + 1000, mid + 1500, false, true);
+    rig.Focus();
+    rig.Repaint();
+}
+
+struct PaintScene {
+    PaintData data;
+    ControlRig rig{WIDTH, HEIGHT};
+
+    explicit PaintScene(std::uint64_t bytes) : data(bytes) { ShowScene(rig, data); }
 };
 
 void Paint(benchmark::State& state, std::uint64_t bytes) {
@@ -50,6 +68,79 @@ void Paint(benchmark::State& state, std::uint64_t bytes) {
     for (auto _ : state) {
         scene.rig.Repaint();
     }
+}
+
+// The picture of the rig's window and its surroundings, as last presented.
+std::vector<std::uint32_t> PictureOf(const ControlRig& rig) {
+    std::vector<std::uint32_t> picture;
+    if (const std::optional<host::PixelView> view = win::PixelsOf(::GetParent(rig.Hwnd()))) {
+        picture.push_back(static_cast<std::uint32_t>(view->width));
+        for (int y = 0; y < view->height; ++y) {
+            const std::uint32_t* row = view->pixels + static_cast<std::ptrdiff_t>(y) * view->stride;
+            picture.insert(picture.end(), row, row + view->width);
+        }
+    }
+    return picture;
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The paint scenes of the three sizes side by side, for their ratios: a repaint is bound by
+// memory traffic, and a shared machine's cache and memory bandwidth change from one second
+// to the next, so sizes measured seconds apart see different machines. One control shows the
+// scenes in turn, 1 KiB, 1 MiB, 1 GiB, 1 KiB, ..., each for a short timed block of repaints
+// after its scene is bound and painted untimed (as often as it takes the
+// machine's caches to hold its repaint again); each size's figure is the median of its
+// blocks' time per repaint, so that a busy moment falls on the sizes alike.
+constexpr std::uint64_t PAIRED_SIZES[] = {KiB, MiB, GiB};
+constexpr int PAIRED_ROUNDS = 40;
+constexpr int PAIRED_BLOCK = 16;
+constexpr int PAIRED_SETTLE = 2;
+
+void PaintPaired(benchmark::State& state) {
+    std::vector<std::unique_ptr<PaintData>> data;
+    std::vector<std::vector<std::uint32_t>> alone;
+    for (const std::uint64_t bytes : PAIRED_SIZES) {
+        data.push_back(std::make_unique<PaintData>(bytes));
+        ControlRig own(WIDTH, HEIGHT);
+        ShowScene(own, *data.back());
+        alone.push_back(PictureOf(own));
+    }
+    ControlRig rig(WIDTH, HEIGHT);
+    // The shared control must paint each scene as a control of its own does.
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        ShowScene(rig, *data[i]);
+        if (alone[i].empty() || PictureOf(rig) != alone[i]) {
+            const char* why = "a scene shown in turn is not the scene shown alone";
+            for (const std::uint64_t bytes : PAIRED_SIZES) RecordSkip("paint_paired/" + SizeName(bytes), why);
+            state.SkipWithError(why);
+            return;
+        }
+    }
+    std::vector<std::vector<double>> wall(data.size());
+    std::vector<std::vector<double>> cpu(data.size());
+    for (auto _ : state) {
+        for (int round = 0; round < PAIRED_ROUNDS; ++round) {
+            for (std::size_t i = 0; i < data.size(); ++i) {
+                ShowScene(rig, *data[i]);
+                // What is on the screen is this scene's now: the repaints below change nothing.
+                for (int n = 0; n < PAIRED_SETTLE; ++n) rig.Repaint();
+                const auto start = std::chrono::steady_clock::now();
+                const double cpuStart = ProcessCpuSeconds();
+                for (int n = 0; n < PAIRED_BLOCK; ++n) rig.Repaint();
+                const double cpuEnd = ProcessCpuSeconds();
+                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+                wall[i].push_back(took.count() / PAIRED_BLOCK);
+                cpu[i].push_back((cpuEnd - cpuStart) / PAIRED_BLOCK);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < data.size(); ++i)
+        RecordTime("paint_paired/" + SizeName(PAIRED_SIZES[i]), Median(wall[i]), Median(cpu[i]));
 }
 
 void PageDown(benchmark::State& state, std::uint64_t bytes) {
@@ -183,6 +274,8 @@ void RegisterControlBenchmarks() {
         benchmark::RegisterBenchmark(("paint/" + size).c_str(), Paint, bytes)
             ->Unit(kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
     }
+    // One repetition a run of blocks; its own time is the whole run's, not a figure.
+    benchmark::RegisterBenchmark("paint_paired", PaintPaired)->Unit(kMillisecond)->Iterations(1)->UseRealTime();
     benchmark::RegisterBenchmark("fill_1080p", PlainFill<false>)->Unit(kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark("fill_1080p_vector", PlainFill<true>)->Unit(kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
     // 64 MiB is the smallest size 1,000 pages of this window do not run through. Eight bursts

@@ -166,8 +166,12 @@ int main(int argc, char** argv) {
         {"paint/1KiB", "", FRAME_60HZ, "60 Hz frame", 0.25},
         {"paint/1MiB", "", FRAME_60HZ, "60 Hz frame", 0.25},
         {"paint/1GiB", "", FRAME_60HZ, "60 Hz frame", 0.25},
-        {"paint/1GiB", "paint/1KiB", 0, "", 1.1},
-        {"paint/1GiB", "paint/1MiB", 0, "", 1.1},
+        // The sizes' ratios from the paired blocks (see paint_paired); the separate cases'
+        // ratios, measured seconds apart, are shown beside them.
+        {"paint_paired/1GiB", "paint_paired/1KiB", 0, "", 1.1},
+        {"paint_paired/1GiB", "paint_paired/1MiB", 0, "", 1.1},
+        {"paint/1GiB", "paint/1KiB", 0, "", 0},
+        {"paint/1GiB", "paint/1MiB", 0, "", 0},
         {"paint/1GiB", "fill_1080p", 0, "", 1.5},
         {"paint/1GiB", "fill_1080p_vector", 0, "", 0},
         {"typed_digit", "app_repaint", 0, "", 0},
@@ -214,6 +218,9 @@ int main(int argc, char** argv) {
     std::printf("\nRatios are figure / reference (times, or bytes for memory). Times are the median of each case's\n"
                 "repetitions (the largest value for memory), run interleaved with the others. The copy's target\n"
                 "(at least half the speed of the plain dump loop) is a time ratio of at most 2; peak memory may\n"
-                "exceed N by 64 MiB.\n%d target(s) missed.\n", missed);
+                "exceed N by 64 MiB. paint_paired/* are one control showing the three paint scenes in turn,\n"
+                "a short block of repaints each, many times over; each is the median of its blocks' time per\n"
+                "repaint, so that the sizes' ratios are taken from neighbouring moments of the machine.\n"
+                "%d target(s) missed.\n", missed);
     return 0;
 }

@@ -77,7 +77,8 @@ struct CellLine {
     std::size_t pitch;
     std::int64_t x;
     int y;
-    const Pixel* const* cells;
+    const Pixel* cells;           // the sheet's pixels, at the row put first
+    const std::size_t* offsets;   // where each cell lies from there
     std::size_t count;
     int rows;
 };
@@ -105,7 +106,7 @@ struct Write {
     void Whole(const CellLine& line) {
         Pixel* out = line.out;
         for (std::size_t i = 0; i < line.count; ++i, out += WIDTH) {
-            const Pixel* from = line.cells[i];
+            const Pixel* from = line.cells + line.offsets[i];
             Pixel* to = out;
             for (int row = 0; row < line.rows; ++row, from += WIDTH, to += line.pitch)
                 std::memcpy(to, from, WIDTH * sizeof(Pixel));
@@ -130,17 +131,19 @@ struct WriteIfChanged {
         const std::size_t first = CopyChangedRow(to, from, n);
         if (first < n) Note(x + static_cast<std::int64_t>(first), x + static_cast<std::int64_t>(n), y);
     }
-    // Row by row along the picture, so that its rows are read in order: each compared across
-    // every cell without a branch, and written whole when it differs anywhere.
+    // Two rows at a time along the picture, so that its rows are read in order and each cell
+    // is looked up once for both: compared across every cell without a branch, and each row
+    // of a pair that differs anywhere written whole (most rows of a repaint are as they were).
     template <int WIDTH>
     void Whole(const CellLine& line) {
         Pixel* out = line.out;
-        for (int row = 0; row < line.rows; ++row, out += line.pitch) {
-            const std::size_t at = static_cast<std::size_t>(row) * WIDTH;
-            if (SameCellRows<WIDTH>(out, line.pitch, line.cells, line.count, at)) continue;
-            for (std::size_t i = 0; i < line.count; ++i) std::memcpy(out + i * WIDTH, line.cells[i] + at, WIDTH * sizeof(Pixel));
-            Note(line.x, line.x + static_cast<std::int64_t>(line.count) * WIDTH, line.y + row);
+        int row = 0;
+        for (; row + 2 <= line.rows; row += 2, out += 2 * line.pitch) {
+            if (SameCellRows<WIDTH, 2>(out, line, RowAt<WIDTH>(row))) continue;
+            PutIfChanged<WIDTH>(line, out, row);
+            PutIfChanged<WIDTH>(line, out + line.pitch, row + 1);
         }
+        if (row < line.rows) PutIfChanged<WIDTH>(line, out, row);
     }
     Rect Changed() const {
         if (left >= right) return Rect{};
@@ -148,9 +151,25 @@ struct WriteIfChanged {
     }
 
 private:
-    // Whether `count` cells' rows, each `at` into its cell, are what `out` holds.
     template <int WIDTH>
-    static bool SameCellRows(const Pixel* out, std::size_t next, const Pixel* const* cells, std::size_t count, std::size_t at) {
+    static std::size_t RowAt(int row) { return static_cast<std::size_t>(row) * WIDTH; }
+
+    // Row `row` of the line's cells, at `out`, written whole where it differs anywhere.
+    template <int WIDTH>
+    void PutIfChanged(const CellLine& line, Pixel* out, int row) {
+        const std::size_t at = RowAt<WIDTH>(row);
+        if (SameCellRows<WIDTH, 1>(out, line, at)) return;
+        for (std::size_t i = 0; i < line.count; ++i) std::memcpy(out + i * WIDTH, line.cells + line.offsets[i] + at, WIDTH * sizeof(Pixel));
+        Note(line.x, line.x + static_cast<std::int64_t>(line.count) * WIDTH, line.y + row);
+    }
+
+    // Whether the line's cells' ROWS rows from `at` into each cell (rows WIDTH apart there) are
+    // what the rows from `out` on hold.
+    template <int WIDTH, int ROWS>
+    static bool SameCellRows(const Pixel* out, const CellLine& line, std::size_t at) {
+        const std::size_t next = line.pitch;
+        const std::size_t count = line.count;
+        const Pixel* const cells = line.cells + at;
         Pixel differ = 0;
         constexpr int VECTORS = WIDTH / 4;
         constexpr int DONE = 4 * VECTORS;
@@ -158,23 +177,29 @@ private:
         __m128i any = _mm_setzero_si128();
 #pragma GCC unroll 4
         for (std::size_t i = 0; i < count; ++i, out += WIDTH) {
-            const Pixel* from = cells[i] + at;
-            // The same place of the next row is asked for now, so that it is in the cache by
-            // the time it is compared: the short stretches of rows a line's cells cover are
-            // too short for the processor to see the pattern.
-            // (As an address: below the last row there is no pixel to point at.)
-            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(out) + next * sizeof(Pixel)),
-                         _MM_HINT_T0);
-            for (int v = 0; v < VECTORS; ++v)
-                any = _mm_or_si128(any, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4 * v)),
-                                                      LoadCell<WIDTH>(from + 4 * v)));
-            if constexpr (DONE < WIDTH)
-                for (int k = DONE; k < WIDTH; ++k) differ |= out[k] ^ from[k];
+            const Pixel* from = cells + line.offsets[i];
+            for (int r = 0; r < ROWS; ++r) {
+                const Pixel* mine = out + static_cast<std::size_t>(r) * next;
+                const Pixel* cell = from + r * WIDTH;
+                // The same place of the rows after these is asked for now, so that it is in
+                // the cache by the time it is compared: the short stretches of rows a line's
+                // cells cover are too short for the processor to see the pattern.
+                // (As an address: below the last row there is no pixel to point at.)
+                _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(mine) +
+                                                           ROWS * next * sizeof(Pixel)),
+                             _MM_HINT_T0);
+                for (int v = 0; v < VECTORS; ++v)
+                    any = _mm_or_si128(any, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mine + 4 * v)),
+                                                          LoadCell<WIDTH>(cell + 4 * v)));
+                if constexpr (DONE < WIDTH)
+                    for (int k = DONE; k < WIDTH; ++k) differ |= mine[k] ^ cell[k];
+            }
         }
         differ |= static_cast<Pixel>(_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) ^ 0xFFFF);
 #else
         for (std::size_t i = 0; i < count; ++i, out += WIDTH)
-            for (int k = 0; k < WIDTH; ++k) differ |= out[k] ^ cells[i][at + k];
+            for (int r = 0; r < ROWS; ++r)
+                for (int k = 0; k < WIDTH; ++k) differ |= out[r * next + k] ^ cells[line.offsets[i] + r * WIDTH + k];
 #endif
         return differ == 0;
     }
@@ -184,16 +209,17 @@ private:
 // cell's top-left pixel, at `x`, `y`): each character's cell is looked up once, then put a
 // known width at a time.
 template <int WIDTH, typename Put>
-void PutWholeCells(Pixel* out, std::size_t pitch, std::int64_t x, int y, const GlyphCells::Sheet& sheet,
+void PutWholeCells(Pixel* out, std::size_t pitch, std::int64_t x, int y, GlyphCells::Sheet& sheet,
                    const std::uint8_t* codes, const std::uint8_t* end, int fromRow, int toRow, Put& put) {
     const std::size_t cellPixels = WIDTH * static_cast<std::size_t>(sheet.face->height);
-    const Pixel* const cells = sheet.pixels.data() + static_cast<std::size_t>(fromRow) * WIDTH;
+    const auto cells = [&] { return sheet.pixels.data() + static_cast<std::size_t>(fromRow) * WIDTH; };
     constexpr std::size_t CHUNK = 256;
-    const Pixel* chunk[CHUNK];
+    std::size_t chunk[CHUNK];
     while (codes != end) {
         const auto count = std::min(CHUNK, static_cast<std::size_t>(end - codes));
-        for (std::size_t i = 0; i < count; ++i) chunk[i] = cells + sheet.slot[codes[i]] * cellPixels;
-        put.template Whole<WIDTH>(CellLine{out, pitch, x, y, chunk, count, toRow - fromRow});
+        // Offsets, not addresses: a cell made here may move the sheet's pixels.
+        for (std::size_t i = 0; i < count; ++i) chunk[i] = sheet.SlotOf(codes[i]) * cellPixels;
+        put.template Whole<WIDTH>(CellLine{out, pitch, x, y, cells(), chunk, count, toRow - fromRow});
         codes += count;
         out += count * WIDTH;
         x += static_cast<std::int64_t>(count) * WIDTH;
@@ -201,7 +227,7 @@ void PutWholeCells(Pixel* out, std::size_t pitch, std::int64_t x, int y, const G
 }
 
 template <typename Put>
-void PutWholeCells(Pixel* out, std::size_t pitch, std::int64_t x, int y, const GlyphCells::Sheet& sheet,
+void PutWholeCells(Pixel* out, std::size_t pitch, std::int64_t x, int y, GlyphCells::Sheet& sheet,
                    std::string_view codes, std::size_t first, std::size_t last, int fromRow, int toRow, Put& put) {
     const auto* from = reinterpret_cast<const std::uint8_t*>(codes.data()) + first;
     const auto* to = reinterpret_cast<const std::uint8_t*>(codes.data()) + last;
@@ -216,7 +242,8 @@ void PutWholeCells(Pixel* out, std::size_t pitch, std::int64_t x, int y, const G
     const auto width = static_cast<std::size_t>(sheet.width);
     const std::size_t cellPixels = width * static_cast<std::size_t>(sheet.face->height);
     for (; from != to; ++from, out += width, x += sheet.width) {
-        const Pixel* cell = sheet.pixels.data() + sheet.slot[*from] * cellPixels;
+        const std::size_t slot = sheet.SlotOf(*from);  // first: it may move the sheet's pixels
+        const Pixel* cell = sheet.pixels.data() + slot * cellPixels;
         for (int row = fromRow; row < toRow; ++row)
             put.Part(out + static_cast<std::size_t>(row - fromRow) * pitch, cell + static_cast<std::size_t>(row) * width,
                      width, x, y + row - fromRow);
@@ -236,13 +263,13 @@ void DrawCells(PixelBuffer& buffer, const Rect& clip, const GlyphRun& run, Glyph
     const auto last = std::min(static_cast<std::size_t>((r.right - x0 + width - 1) / width), run.codes.size());
     const auto whole = static_cast<std::size_t>((r.left - x0 + width - 1) / width);
     const auto wholeEnd = std::max(whole, static_cast<std::size_t>((r.right - x0) / width));
-    sheet.Make(run.codes.substr(first, last - first));
     const std::size_t cellPixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(run.face->height);
     const auto part = [&](Pixel* out, std::size_t i, int y) {
         const std::int64_t cellLeft = x0 + static_cast<std::int64_t>(i) * width;
         const std::int64_t lo = std::max<std::int64_t>(cellLeft, r.left);
         const std::int64_t hi = std::min<std::int64_t>(cellLeft + width, r.right);
-        const Pixel* cell = sheet.pixels.data() + sheet.slot[static_cast<std::uint8_t>(run.codes[i])] * cellPixels;
+        const std::size_t slot = sheet.SlotOf(static_cast<std::uint8_t>(run.codes[i]));  // first: it may move the pixels
+        const Pixel* cell = sheet.pixels.data() + slot * cellPixels;
         put.Part(out + lo, cell + static_cast<std::size_t>(y - run.origin.y) * static_cast<std::size_t>(width) + (lo - cellLeft),
                  static_cast<std::size_t>(hi - lo), lo, y);
     };
@@ -278,18 +305,15 @@ Rect RunBox(const GlyphRun& run) {
     return CellBox(run.origin, TextWidth(*run.face, run.codes), run.face->height);
 }
 
-void GlyphCells::Sheet::Make(std::string_view codes) {
+std::uint16_t GlyphCells::Sheet::Make(std::uint8_t c) {
     const auto cellWidth = static_cast<std::size_t>(width);
-    const auto height = static_cast<std::size_t>(std::max(face->height, 0));
-    for (const char code : codes) {
-        const auto c = static_cast<std::uint8_t>(code);
-        if (slot[c] != NOT_MADE) continue;
-        slot[c] = static_cast<std::uint16_t>(pixels.size() / (cellWidth * height));
-        const Mask m = GlyphMask(*face, c);
-        for (std::size_t row = 0; row < height; ++row)
-            for (std::size_t x = 0; x < cellWidth; ++x)
-                pixels.push_back(((m.bits[row * m.stride + x / 8] << (x % 8)) & 0x80) != 0 ? ink : paper);
-    }
+    const auto height = static_cast<std::size_t>(face->height);
+    slot[c] = static_cast<std::uint16_t>(pixels.size() / (cellWidth * height));
+    const Mask m = GlyphMask(*face, c);
+    for (std::size_t row = 0; row < height; ++row)
+        for (std::size_t x = 0; x < cellWidth; ++x)
+            pixels.push_back(((m.bits[row * m.stride + x / 8] << (x % 8)) & 0x80) != 0 ? ink : paper);
+    return slot[c];
 }
 
 GlyphCells::Sheet* GlyphCells::Find(const fonts::Face& face, Pixel ink, Pixel paper) {

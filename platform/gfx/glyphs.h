@@ -63,8 +63,12 @@ public:
         std::uint16_t slot[256];
         std::vector<Pixel> pixels;
 
-        // Makes the cells of `codes` that are not made yet.
-        void Make(std::string_view codes);
+        // The slot of character c's cell, made now if it is not made yet (which may move
+        // `pixels`).
+        std::uint16_t SlotOf(std::uint8_t c) { return slot[c] != NOT_MADE ? slot[c] : Make(c); }
+
+    private:
+        std::uint16_t Make(std::uint8_t c);
     };
 
     static constexpr std::size_t MAX_PAIRS = 32;
