@@ -167,8 +167,10 @@ int main(int argc, char** argv) {
         {"paint/1MiB", "", FRAME_60HZ, "60 Hz frame", 0.25},
         {"paint/1GiB", "", FRAME_60HZ, "60 Hz frame", 0.25},
         // The sizes' ratios from the paired blocks (see paint_paired); the separate cases'
-        // ratios, measured seconds apart, are shown beside them.
-        {"paint_paired/1GiB", "paint_paired/1KiB", 0, "", 1.1},
+        // ratios, measured seconds apart, are shown beside them. A 1 KiB file fills 18 of the
+        // window's 67 rows with text and leaves the rest blank, which costs less to repaint:
+        // shown, but the like picture to hold 1 GiB's to is 1 MiB's, which fills every row.
+        {"paint_paired/1GiB", "paint_paired/1KiB", 0, "", 0},
         {"paint_paired/1GiB", "paint_paired/1MiB", 0, "", 1.1},
         {"paint/1GiB", "paint/1KiB", 0, "", 0},
         {"paint/1GiB", "paint/1MiB", 0, "", 0},
