@@ -204,8 +204,12 @@ int main(int argc, char** argv) {
         {"save/1GiB", "write_fsync/1GiB", 0, "", 1.2},
         {"startup", "bare_window", 0, "", 0},
         {"startup_process", "bare_gtk_window_process", 0, "", 0},
-        {"open_shown_process/1GiB", "bare_gtk_window_process", 0, "", 1.3},
-        {"open_loaded_process/1GiB", "bare_gtk_window_read_process/1GiB", 0, "", 1.05},
+        // The targets on the whole-process opens are taken from the paired runs (see
+        // open_loaded_paired); the separate cases' ratios are shown beside them.
+        {"open_shown_paired/1GiB", "bare_gtk_window_paired", 0, "", 1.3},
+        {"open_loaded_paired/1GiB", "bare_gtk_window_read_paired/1GiB", 0, "", 1.05},
+        {"open_shown_process/1GiB", "bare_gtk_window_process", 0, "", 0},
+        {"open_loaded_process/1GiB", "bare_gtk_window_read_process/1GiB", 0, "", 0},
         {"pagedown_burst_gtk/1GiB", "pagedown_burst_bare_gtk", 0, "", 0},
         {"open_shown_peer/1GiB", "open_shown_process/1GiB", 0, "", 0},
         {"pagedown_burst_peer/1GiB", "pagedown_burst_gtk/1GiB", 0, "", 0},
@@ -223,6 +227,8 @@ int main(int argc, char** argv) {
                 "exceed N by 64 MiB. paint_paired/* are one control showing the three paint scenes in turn,\n"
                 "a short block of repaints each, many times over; each is the median of its blocks' time per\n"
                 "repaint, so that the sizes' ratios are taken from neighbouring moments of the machine.\n"
+                "The *_paired process rows run the program and the bare window one after the other, four\n"
+                "times a repetition in alternating order, each the median of its runs.\n"
                 "%d target(s) missed.\n", missed);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,29 +51,46 @@ std::vector<std::string> PeerCommand() {
     return words;
 }
 
-void Measure(benchmark::State& state, const Case& c, Until until) {
+// The command line and the title to wait for of a case; empty when the case must be skipped
+// (the reason set on `state`).
+struct Launch {
+    std::vector<std::string> argv;
+    std::string title;
+};
+
+std::optional<Launch> Prepare(benchmark::State& state, const Case& c, Until until) {
     if (c.withFile && !ShortOfRoom(GiB, 2.5, 1.0).empty()) {
         state.SkipWithError(ShortOfRoom(GiB, 2.5, 1.0).c_str());
-        return;
+        return std::nullopt;
     }
-    x::Session* session = SessionFor(state);
-    if (session == nullptr) return;
-    std::vector<std::string> argv = c.argv;
-    std::string title;
+    Launch launch{c.argv, {}};
     if (c.withFile) {
         const auto file = PatternFile(GiB);
         WarmFile(file);
-        argv.push_back(file.string());
-        if (until != Until::Shown && !c.titleSuffix.empty()) title = file.filename().string() + c.titleSuffix;
+        launch.argv.push_back(file.string());
+        if (until != Until::Shown && !c.titleSuffix.empty()) launch.title = file.filename().string() + c.titleSuffix;
     }
+    return launch;
+}
+
+// One run of a case, from exec to the picture it waits for.
+std::optional<x::Timing> RunOnce(x::Session& session, const Launch& launch, Until until, std::string& why) {
+    std::unique_ptr<x::Program> program;
+    std::optional<x::Timing> t = session.StartAndWaitForPicture(launch.argv, program, launch.title, START_LIMIT_SECONDS, why);
+    if (t && until == Until::Burst) {
+        t = session.PageDownBurst(*program, BURST_WIDTH, BURST_HEIGHT, BURST_PRESSES, BURST_INTERVAL_SECONDS, why);
+    }
+    return t;
+}
+
+void Measure(benchmark::State& state, const Case& c, Until until) {
+    const std::optional<Launch> launch = Prepare(state, c, until);
+    x::Session* session = launch ? SessionFor(state) : nullptr;
+    if (session == nullptr) return;
     double cpu = 0;
     for (auto _ : state) {
-        std::unique_ptr<x::Program> program;
         std::string why;
-        std::optional<x::Timing> t = session->StartAndWaitForPicture(argv, program, title, START_LIMIT_SECONDS, why);
-        if (t && until == Until::Burst) {
-            t = session->PageDownBurst(*program, BURST_WIDTH, BURST_HEIGHT, BURST_PRESSES, BURST_INTERVAL_SECONDS, why);
-        }
+        const std::optional<x::Timing> t = RunOnce(*session, *launch, until, why);
         if (!t) {
             state.SkipWithError(why.c_str());
             break;
@@ -84,11 +102,61 @@ void Measure(benchmark::State& state, const Case& c, Until until) {
     state.counters["process_cpu"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
+// A figure and its reference run one after the other, PAIRED_ROUNDS times a repetition (the
+// order swapped every round), each recorded as the median of its runs: a whole process that
+// reads 1 GiB swings by a fifth from one second to the next on a shared machine, with the
+// kernel's supply of fresh and huge pages, so the two are taken from the same moments.
+constexpr int PAIRED_ROUNDS = 4;
+
+struct Pair {
+    std::string name;
+    Case c;
+};
+
+void MeasurePaired(benchmark::State& state, const Pair& figure, const Pair& reference, Until until) {
+    const Pair* pair[] = {&figure, &reference};
+    std::optional<Launch> launch[2];
+    for (int i = 0; i < 2; ++i) launch[i] = Prepare(state, pair[i]->c, until);
+    x::Session* session = launch[0] && launch[1] ? SessionFor(state) : nullptr;
+    if (session == nullptr) {
+        for (const Pair* p : pair) RecordSkip(p->name, "its pair could not be run");
+        return;
+    }
+    std::vector<double> wall[2];
+    std::vector<double> cpu[2];
+    for (auto _ : state) {
+        double took = 0;
+        for (int round = 0; round < PAIRED_ROUNDS; ++round) {
+            for (int k = 0; k < 2; ++k) {
+                const int i = (round + k) % 2;
+                std::string why;
+                const std::optional<x::Timing> t = RunOnce(*session, *launch[i], until, why);
+                if (!t) {
+                    for (const Pair* p : pair) RecordSkip(p->name, why);
+                    state.SkipWithError(why.c_str());
+                    return;
+                }
+                wall[i].push_back(t->seconds);
+                cpu[i].push_back(t->cpuSeconds);
+                took += t->seconds;
+            }
+        }
+        state.SetIterationTime(took);
+    }
+    for (int i = 0; i < 2; ++i) RecordTime(pair[i]->name, Median(wall[i]), Median(cpu[i]));
+}
+
 void Register(const std::string& name, Case c, Until until) {
     benchmark::RegisterBenchmark(name.c_str(), [c, until](benchmark::State& state) { Measure(state, c, until); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->UseManualTime();
+}
+
+void RegisterPaired(const std::string& name, Pair figure, Pair reference, Until until) {
+    benchmark::RegisterBenchmark(name.c_str(), [figure, reference, until](benchmark::State& state) {
+        MeasurePaired(state, figure, reference, until);
+    })->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 }
 
 }  // namespace
@@ -107,6 +175,11 @@ void RegisterProcessBenchmarks() {
     Register("bare_gtk_window_read_process/1GiB", {{bare}, true, " - bare"}, Until::Loaded);
     Register("pagedown_burst_gtk/1GiB", {{program}, true, " - CorvaneCtrl"}, Until::Burst);
     Register("pagedown_burst_bare_gtk", {{bare}}, Until::Burst);
+    RegisterPaired("open_shown_paired", {"open_shown_paired/1GiB", {{program}, true}},
+                   {"bare_gtk_window_paired", {{bare}}}, Until::Shown);
+    RegisterPaired("open_loaded_paired",
+                   {"open_loaded_paired/1GiB", {{program}, true, " - CorvaneCtrl"}},
+                   {"bare_gtk_window_read_paired/1GiB", {{bare}, true, " - bare"}}, Until::Loaded);
     if (const std::vector<std::string> peer = PeerCommand(); !peer.empty()) {
         Register("open_shown_peer/1GiB", {peer, true}, Until::Shown);
         Register("pagedown_burst_peer/1GiB", {peer, true}, Until::Burst);
