@@ -119,7 +119,7 @@ void MeasurePaired(benchmark::State& state, const Pair& figure, const Pair& refe
     for (int i = 0; i < 2; ++i) launch[i] = Prepare(state, pair[i]->c, until);
     x::Session* session = launch[0] && launch[1] ? SessionFor(state) : nullptr;
     if (session == nullptr) {
-        for (const Pair* p : pair) RecordSkip(p->name, "its pair could not be run");
+        for (const Pair* p : pair) RecordSkip(p->name, "not run (the separate row says why)");
         return;
     }
     std::vector<double> wall[2];
